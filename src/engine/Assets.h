@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class TextureFactory;
+
+// Resources by name under the asset folder: sprites/NAME.png, sounds/NAME.wav.
+// Everything is loaded once and kept; pointers stay valid for the engine's life.
+class Assets {
+  public:
+    Assets(std::string root, ImageCodec& codec, TextureFactory& textures, AudioDevice& audio);
+
+    const std::string& root() const { return root_; }
+    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
+
+    // The whole image as one sprite; null when the file is missing or unreadable.
+    const Sprite* GetSprite(const std::string& name, float pixelsPerUnit = 128.0f);
+    // The image cut into cells of cellW x cellH, row by row from the top, left to right.
+    const std::vector<const Sprite*>& LoadSheet(const std::string& name, int cellW, int cellH,
+                                                float pixelsPerUnit = 128.0f);
+    // A sprite made from pixels in memory (generated at run time); replaces one of that name.
+    const Sprite* AddSprite(const std::string& name, const Image& image,
+                            float pixelsPerUnit = 128.0f);
+    ClipId GetClip(const std::string& name);
+    // The image behind a sprite file, for code that reads pixels.
+    std::optional<Image> LoadImage(const std::string& name);
+
+    ImageCodec& codec() { return codec_; }
+
+  private:
+    std::string root_;
+    ImageCodec& codec_;
+    TextureFactory& textures_;
+    AudioDevice& audio_;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites_;
+    std::map<std::string, std::vector<std::unique_ptr<Sprite>>> sheetStore_;
+    std::map<std::string, std::vector<const Sprite*>> sheets_;
+    std::map<std::string, ClipId> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/Engine.h"
+
+#include <stdexcept>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/RenderContext.h"
+#include "engine/UiGroup.h"
+
+namespace engine {
+
+Engine::Engine(Platform& platform, KeyValueStore& store, ImageCodec& codec, EngineConfig config)
+    : random(config.seed), platform_(platform), store_(store), config_(std::move(config)) {
+    assets_ =
+        std::make_unique<Assets>(config_.assetRoot, codec, platform_.textures(), platform_.audio());
+    time.unscaledDeltaTime = 1.0f / static_cast<float>(time.targetFrameRate);
+    time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+    drawList_.vertices.reserve(16384);
+    drawList_.indices.reserve(24576);
+    drawList_.commands.reserve(4096);
+    drawList_.text.reserve(8192);
+}
+
+Engine::~Engine() {
+    // The scenes go before the assets and devices their components refer to.
+    pending_.reset();
+    scene_.reset();
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
+
+std::unique_ptr<Scene> Engine::Build(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end())
+        throw std::runtime_error("unknown scene: " + name);
+    auto scene = std::make_unique<Scene>(*this, name);
+    it->second(*scene);
+    return scene;
+}
+
+Scene& Engine::LoadScene(const std::string& name) {
+    scene_.reset();
+    scene_ = Build(name);
+    scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+    scene_->AwakeAll();
+    return *scene_;
+}
+
+SceneLoad& Engine::LoadSceneAsync(const std::string& name) {
+    pendingLoad_ = std::make_unique<SceneLoad>();
+    pendingLoad_->name = name;
+    pending_.reset();
+    return *pendingLoad_;
+}
+
+void Engine::ActivatePendingScene() {
+    if (!pendingLoad_)
+        return;
+    if (!pending_) {
+        // The background part of the load: build now, awake on activation.
+        pending_ = Build(pendingLoad_->name);
+        pendingLoad_->isDone = true;
+    }
+    if (!pendingLoad_->allowSceneActivation)
+        return;
+    scene_.reset();
+    scene_ = std::move(pending_);
+    pendingLoad_.reset();
+    scene_->AwakeAll();
+}
+
+void Engine::ReadInput(const PlatformEvents& ev) {
+    input.pointer = ev.pointer;
+    input.pointerHeld = ev.pointerHeld;
+    input.pressedThisFrame = ev.pointerPressed;
+    input.releasedThisFrame = ev.pointerReleased;
+    input.backPressed = ev.backKey;
+}
+
+void Engine::RunFrame() {
+    PlatformEvents ev;
+    platform_.PollEvents(ev);
+    ReadInput(ev);
+    ActivatePendingScene();
+    if (scene_) {
+        Scene& s = *scene_;
+        s.tasks().SetClock(time.frameCount, time.time, time.realtime);
+        if (ev.toBackground)
+            s.BroadcastAppPause(true);
+        if (ev.toForeground)
+            s.BroadcastAppPause(false);
+        s.RunStarts();
+        s.DispatchPointer();
+        s.RunUpdates();
+        s.tasks().ResumeFrameTasks();
+    }
+    Draw();
+    if (scene_)
+        scene_->tasks().ResumeEndOfFrame();
+    AdvanceClock();
+    if (ev.quit)
+        quitRequested_ = true;
+}
+
+namespace {
+
+void RenderTree(const Node& n, RenderContext& ctx) {
+    if (!n.activeSelf())
+        return;
+    const float saved = ctx.uiAlpha;
+    if (const auto* g = n.GetComponent<UiGroup>())
+        ctx.uiAlpha *= g->alpha;
+    if (ctx.uiAlpha > 0) {
+        for (const auto& c : n.components())
+            c->Render(ctx);
+        for (const auto& ch : n.children())
+            RenderTree(*ch, ctx);
+    }
+    ctx.uiAlpha = saved;
+}
+
+}  // namespace
+
+void Engine::Draw() {
+    drawList_.Clear();
+    RenderContext ctx{drawList_, nullptr, nullptr, {}, 1.0f};
+    ctx.screen = platform_.ScreenSize();
+    if (scene_) {
+        ctx.camera = scene_->mainCamera;
+        ctx.canvas = scene_->canvas;
+        if (ctx.camera)
+            drawList_.clearColor = ctx.camera->background;
+        RenderTree(scene_->root(), ctx);
+    }
+    drawList_.SortByLayer();
+    platform_.renderer().Present(drawList_);
+}
+
+void Engine::AdvanceClock() {
+    const double dt = platform_.EndFrame(time.targetFrameRate) * config_.clockScale;
+    time.unscaledDeltaTime = static_cast<float>(dt);
+    time.deltaTime = static_cast<float>(dt * time.timeScale);
+    time.time += dt * time.timeScale;
+    time.realtime += dt;
+    ++time.frameCount;
+    // Tasks started between frames (set-up code, tests) see the coming frame's clock.
+    if (scene_)
+        scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// A texture's pixels on the CPU side: RGBA, 8 bits a channel, row 0 at the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+};
+
+// PNG encode/decode, provided by the platform.
+class ImageCodec {
+  public:
+    virtual ~ImageCodec() = default;
+    virtual bool SavePng(const Image& image, const std::string& path) = 0;
+    virtual std::optional<Image> LoadPng(const std::string& path) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tessel {
+
+// Game-wide constants and the line-score table.
+struct GameDefine {
+    static constexpr int selectingLayer = 5;
+    static constexpr int freeLayer = 0;
+    static constexpr float pattemDarkAlpha = 0.42f;
+    static constexpr float pattemLightAlpha = 1.0f;
+
+    // Line bonus of one placement: 0, 10, 30, 60, 100, 150, 250, 500, then 1000.
+    static int GetScore(int numberLine);
+};
+
+}  // namespace tessel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Task.h"
+
+namespace tessel {
+
+class InGameScript;
+class LostScript;
+class PauseScript;
+class FaderControl;
+
+// Registry of the screens; decides tutorial or normal play and starts every game.
+class MainCanvas : public engine::Component {
+  public:
+    static inline MainCanvas* mainCanvas = nullptr;
+    static MainCanvas* Main() { return mainCanvas; }
+
+    InGameScript* inGameScript = nullptr;
+    LostScript* lostScript = nullptr;
+    PauseScript* pauseScript = nullptr;
+    FaderControl* faderScript = nullptr;
+
+    ~MainCanvas() override;
+    void Awake() override;
+    void Start() override;
+
+    void Preload();
+    void CheckPreloadTutorial();
+    void Reset(bool isIngame);
+    void EffectGrid();
+    engine::Task loadPattemDelay();
+};
+
+}  // namespace tessel
