@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Component.h"
@@ -34,6 +35,8 @@ class ParticleEmitter : public Component {
     void Play();
     bool IsAlive() const { return alive_ > 0; }
     int AliveCount() const { return alive_; }
+    // Slots reserved at Awake; a burst never grows it.
+    std::size_t Capacity() const { return particles_.capacity(); }
 
   private:
     struct Particle {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::uint64_t seed = 0;  // 0: from the clock
+    std::optional<std::string> storePath;
+    bool memoryStore = false;
+    double timeScale = 1.0;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> screenshot;
+    bool automation = false;
+    bool demo = false;
+    std::optional<std::string> assets;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: bad command line
+    std::string error;
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "engine/SpriteQuad.h"
+
+#include <numbers>
+
+#include "engine/Renderer.h"
+
+namespace engine {
+
+void SpriteUvs(const Sprite* sprite, Vec2 textureSize, Vec2 out[4]) {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (sprite && textureSize.x > 0 && textureSize.y > 0) {
+        u0 = sprite->x / textureSize.x;
+        v0 = sprite->y / textureSize.y;
+        u1 = (sprite->x + sprite->w) / textureSize.x;
+        v1 = (sprite->y + sprite->h) / textureSize.y;
+    }
+    out[0] = {u0, v0};
+    out[1] = {u1, v0};
+    out[2] = {u1, v1};
+    out[3] = {u0, v1};
+}
+
+void SpriteUvs(const Sprite* sprite, const TextureFactory& textures, Vec2 out[4]) {
+    const Vec2 size =
+        sprite && sprite->texture != kNoTexture ? textures.TextureSize(sprite->texture) : Vec2{};
+    SpriteUvs(sprite, size, out);
+}
+
+Vec2 RotateDegrees(Vec2 v, float degrees) {
+    if (degrees == 0)
+        return v;
+    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+void BoxCornersYUp(Vec2 center, Vec2 half, float degrees, Vec2 out[4]) {
+    const Vec2 local[4] = {
+        {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = center + RotateDegrees(local[i], degrees);
+}
+
+}  // namespace engine

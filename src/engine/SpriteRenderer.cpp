@@ -1,0 +1,26 @@
+#include "engine/SpriteRenderer.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/RenderContext.h"
+#include "engine/SpriteQuad.h"
+
+namespace engine {
+
+void SpriteRenderer::Render(RenderContext& ctx) const {
+    if (!sprite || !ctx.camera || color.a <= 0)
+        return;
+    const Node& n = node();
+    const Vec3 scale = n.LossyScale();
+    const Vec2 half{sprite->Extent().x * scale.x, sprite->Extent().y * scale.y};
+    Vec2 corners[4];
+    BoxCornersYUp(n.WorldPosition().xy(), half, n.WorldRotationZ(), corners);
+    for (Vec2& c : corners)
+        c = ctx.camera->WorldToScreen(c);
+    Vec2 uv[4];
+    SpriteUvs(sprite, engine().platform().textures(), uv);
+    ctx.list.AddQuad(sortingOrder, sprite->texture, corners, uv, color);
+}
+
+}  // namespace engine

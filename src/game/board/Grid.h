@@ -1,0 +1,126 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Task.h"
+#include "game/board/SpriteData.h"
+#include "game/board/Vec2.h"
+
+namespace tessel {
+
+class ColorControl;
+class CubeUnit;
+class PattemCreater;
+struct SavedGame;
+
+// The board: which cell holds which block, where a piece may go, line clearing and scoring,
+// the line-fill preview and the saved game.
+class Grid : public engine::Component {
+public:
+    // One block recoloured by the line-fill preview, with the colour it had before.
+    struct fillData {
+        int cubeRow = 0;
+        int cubeCol = 0;
+        SpriteData data;
+    };
+    // One block queued for its burst; isWait for blocks that lay on the board before the drop.
+    struct unitWait {
+        CubeUnit* unit = nullptr;
+        bool isWait = false;
+    };
+
+    // Scene settings.
+    int numberCol = 0;
+    int numberRow = 0;
+    float waitDelete = 0;
+    float waitPerUnit = 0;
+    float durationGray = 0;
+    float nonGray = 0;
+    float halfGray = 0;
+    float fullGray = 0;
+    float waitUnit = 0;
+
+    // numberRow x numberCol cells, row by row from the bottom; null for an empty cell.
+    std::vector<CubeUnit*> grid;
+    PattemCreater* pattemCreater = nullptr;
+    ColorControl* colorCtr = nullptr;
+    std::vector<fillData> listFill;
+
+    CubeUnit*& At(int r, int c) { return grid[Index(r, c)]; }
+    CubeUnit* At(int r, int c) const { return grid[Index(r, c)]; }
+
+    void Preload();
+    void OnAppPause(bool paused) override;
+
+    // Placement rules.
+    bool InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const;
+    bool InvalidPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
+    bool ValidPlaceMoreThanOne(const std::vector<CubeUnit*>& listUnit) const;
+    engine::Vec2 PosValidPattem(const std::vector<CubeUnit*>& listUnit) const;
+    Vec2 GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
+    void SetAllBlock();
+
+    // Line completion, clearing and scoring.
+    void CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
+    bool isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const;
+    bool isRowFull(int row, const std::vector<CubeUnit*>& newCubeUnit,
+                   const std::vector<int>& listColDeleted) const;
+    void deleteCol(int col, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
+    void deleteRow(int row, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
+    void DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
+                      float timeWait);
+    void DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
+                      float timeWait);
+    engine::Task DeleteList(std::vector<unitWait> newCubeUnitWait, float timeWait);
+    static CubeUnit* GetOneInRow(int r, const std::vector<CubeUnit*>& newCubeUnit);
+    static CubeUnit* GetOneInCol(int c, const std::vector<CubeUnit*>& newCubeUnit);
+    static bool IsInList(int r, int c, const std::vector<CubeUnit*>& newCubeUnit);
+    static bool IsInListInt(int value, const std::vector<int>& listInt);
+    static engine::Vec2 CenterOfList(const std::vector<engine::Vec2>& listFill);
+    void DeleteSomeBlock();
+    engine::Task DeleteListEffect(std::vector<CubeUnit*> listDelete);
+
+    // Line-fill preview.
+    void CheckGridFillTest(const std::vector<CubeUnit*>& listUnit, int mainRow, int mainCol,
+                           SpriteData data);
+    bool isColFullTest(int col, const std::vector<CubeUnit*>& listUnit, int mainRow,
+                       int mainCol) const;
+    bool isRowFullTest(int row, const std::vector<CubeUnit*>& listUnit, int mainRow,
+                       int mainCol) const;
+    static bool IsInListTest(int r, int c, const std::vector<CubeUnit*>& listUnit, int mainRow,
+                             int mainCol);
+    void ChangeSpriteFillCol(int col, SpriteData data);
+    void ChangeSpriteFillRow(int row, SpriteData data);
+    void TurnOffAllFillLine();
+    void ClearListFill();
+    bool IsRowFillWith(int r, int c) const;
+    bool IsColFillWith(int r, int c) const;
+
+    // Saved game. False when the stored game was damaged and dropped: the caller then starts
+    // the game fresh and deals.
+    bool LoadDataSave();
+    std::string SaveData() const;
+
+private:
+    std::size_t Index(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(numberCol) +
+               static_cast<std::size_t>(c);
+    }
+    bool InBoard(int r, int c) const { return r >= 0 && c >= 0 && r < numberRow && c < numberCol; }
+    void RecordFill(CubeUnit& b);
+    void ChangeSpriteFill(CubeUnit& b, SpriteData data);
+    std::vector<unitWait> TakeQueue();
+    void GiveBackQueue(std::vector<unitWait> queue);
+    void RestoreBoard(const SavedGame& game);
+    void RestoreTray(const SavedGame& game);
+
+    // Reused from clear to clear so that clearing does not allocate once warm.
+    std::vector<engine::Vec2> listPoint_;
+    std::vector<int> listColDeleted_;
+    std::vector<std::vector<unitWait>> queuePool_;
+};
+
+}  // namespace tessel

@@ -1,0 +1,115 @@
+#include "game/board/PattemCreater.h"
+
+#include "engine/Node.h"
+#include "game/board/ColorControl.h"
+#include "game/board/CubeUnit.h"
+#include "game/board/GameDefine.h"
+#include "game/flow/MainObjControl.h"
+
+namespace tessel {
+
+namespace {
+
+// Where pooled blocks wait, out of view below the board.
+constexpr engine::Vec3 kParkPosition{0, -100, 0};
+
+}  // namespace
+
+// Offsets as (column, row).
+PattemCreater::PattemCreater()
+    : listO0{{0, 0}},
+      listO1{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+      listO2{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {1, 1}, {-1, 1}, {0, -1}, {1, -1}, {-1, -1}},
+      listI0{{0, 0}, {1, 0}},
+      listI1{{-1, 0}, {0, 0}, {1, 0}},
+      listI2{{-1, 0}, {0, 0}, {1, 0}, {2, 0}},
+      listI3{{-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}},
+      listL0{{1, 0}, {1, 1}, {0, 1}},
+      listL1{{-1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, -1}},
+      listT0{{0, 1}, {0, 0}, {0, -1}, {-1, 0}},
+      listT1{{-1, 0}, {0, 0}, {1, 0}, {1, 1}, {1, -1}},
+      listLB0{{0, 1}, {0, 0}, {0, -1}, {1, -1}},
+      listZ0{{0, 1}, {0, 0}, {-1, 0}, {-1, -1}},
+      listU0{{0, 1}, {0, 0}, {0, -1}, {1, -1}, {1, 1}},
+      listPlus{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}},
+      listW{{0, 1}, {0, 0}, {-1, 0}, {1, 1}, {-1, -1}} {}
+
+const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) const {
+    using T = TypePattem::Type;
+    switch (type) {
+        case T::O0: return &listO0;
+        case T::O1: return &listO1;
+        case T::O2: return &listO2;
+        case T::I0: return &listI0;
+        case T::I1: return &listI1;
+        case T::I2: return &listI2;
+        case T::I3: return &listI3;
+        case T::L0: return &listL0;
+        case T::L1: return &listL1;
+        case T::T0: return &listT0;
+        case T::T1: return &listT1;
+        case T::LB0: return &listLB0;
+        case T::Z0: return &listZ0;
+        case T::U0: return &listU0;
+        case T::Plus: return &listPlus;
+        case T::W: return &listW;
+    }
+    return nullptr;
+}
+
+std::vector<CubeUnit*> PattemCreater::CreatePattem(TypePattem::Type type, engine::Vec2 pos,
+                                                   float scale) {
+    const std::vector<Vec2>* pattemList = GetPattemList(type);
+    if (pattemList == nullptr) {
+        return {};
+    }
+    return Create(*pattemList, type, pos, scale);
+}
+
+std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Vec2>& pattemList,
+                                             TypePattem::Type thisType, engine::Vec2 pos,
+                                             float scale) {
+    std::vector<CubeUnit*> result;
+    result.reserve(pattemList.size());
+    // One colour for the whole piece.
+    const SpriteData colour = MainObjControl::Instant()->colorControl->GetRandSpriteData();
+    for (const Vec2& offset : pattemList) {
+        CubeUnit* cube = GetCube();
+        result.push_back(cube);
+        cube->thisType = thisType;
+        cube->SetSprite(colour);
+        cube->node().localScale = {scale, scale, scale};
+        cube->node().SetWorldPosition({pos.x + static_cast<float>(offset.R) * scale,
+                                       pos.y + static_cast<float>(offset.C) * scale, 0});
+        cube->scale = scale;
+        cube->indexRow = offset.C;
+        cube->indexCol = offset.R;
+    }
+    return result;
+}
+
+CubeUnit* PattemCreater::CreateABlock(engine::Vec2 pos, float scale) {
+    CubeUnit* cube = GetCube();
+    cube->node().localScale = {scale, scale, scale};
+    cube->node().SetWorldPosition({pos.x, pos.y, 0});
+    return cube;
+}
+
+CubeUnit* PattemCreater::GetCube() {
+    if (!listCube.empty()) {
+        CubeUnit* cube = listCube.back();
+        listCube.pop_back();
+        cube->SetAlpha(GameDefine::pattemLightAlpha);
+        return cube;
+    }
+    // The pool grows only when it is empty at a request.
+    engine::Node& made = node().scene().Instantiate(cubeTemplate);
+    return made.GetComponentInChildren<CubeUnit>();
+}
+
+void PattemCreater::SetCube(CubeUnit* cube) {
+    listCube.push_back(cube);
+    cube->node().SetWorldPosition(kParkPosition);
+}
+
+}  // namespace tessel

@@ -1,0 +1,134 @@
+#include "game/board/SaveText.h"
+
+#include <charconv>
+#include <cstddef>
+
+namespace tessel {
+
+namespace {
+
+constexpr char kFieldSeparator = '+';
+constexpr char kEntrySeparator = '-';
+constexpr std::size_t kFieldCount = 5;
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, begin);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(begin));
+            return parts;
+        }
+        parts.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+}
+
+// Plain decimal digits only, as the writer puts them: no sign, no spaces, no overflow.
+std::optional<int> ParseNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+            return std::nullopt;
+        }
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsCellValue(int value, int colours) {
+    return value == SavedGame::emptyCell || (value < colours && value < SavedGame::emptyCell);
+}
+
+// Every cell followed by "-": the split leaves one empty piece after the last cell.
+std::optional<std::vector<int>> ParseCells(std::string_view field, int rows, int cols,
+                                           int colours) {
+    const std::vector<std::string_view> entries = Split(field, kEntrySeparator);
+    const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    if (entries.size() != cellCount + 1 || !entries.back().empty()) {
+        return std::nullopt;
+    }
+    std::vector<int> cells;
+    cells.reserve(cellCount);
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        const std::optional<int> value = ParseNumber(entries[i]);
+        if (!value || !IsCellValue(*value, colours)) {
+            return std::nullopt;
+        }
+        cells.push_back(*value);
+    }
+    return cells;
+}
+
+// An empty field is an empty slot; otherwise exactly a type name and a turn count.
+bool ParseSlot(std::string_view field, std::optional<SavedPiece>& slot) {
+    slot.reset();
+    if (field.empty()) {
+        return true;
+    }
+    const std::vector<std::string_view> parts = Split(field, kEntrySeparator);
+    if (parts.size() != 2) {
+        return false;
+    }
+    const std::optional<TypePattem::Type> type = TypePattem::FindType(parts[0]);
+    const std::optional<int> rotateTime = ParseNumber(parts[1]);
+    if (!type || !rotateTime) {
+        return false;
+    }
+    slot = SavedPiece{*type, *rotateTime};
+    return true;
+}
+
+}  // namespace
+
+std::string FormatSaveText(const SavedGame& game) {
+    std::string text;
+    for (int cell : game.cells) {
+        text += std::to_string(cell);
+        text += kEntrySeparator;
+    }
+    text += kFieldSeparator;
+    text += std::to_string(game.score);
+    for (const std::optional<SavedPiece>& slot : game.tray) {
+        text += kFieldSeparator;
+        if (slot) {
+            text += TypePattem::Name(slot->type);
+            text += kEntrySeparator;
+            text += std::to_string(slot->rotateTime);
+        }
+    }
+    return text;
+}
+
+std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols, int colours) {
+    if (rows < 0 || cols < 0) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> fields = Split(text, kFieldSeparator);
+    if (fields.size() != kFieldCount) {
+        return std::nullopt;
+    }
+    SavedGame game;
+    std::optional<std::vector<int>> cells = ParseCells(fields[0], rows, cols, colours);
+    const std::optional<int> score = ParseNumber(fields[1]);
+    if (!cells || !score) {
+        return std::nullopt;
+    }
+    game.cells = std::move(*cells);
+    game.score = *score;
+    for (std::size_t i = 0; i < game.tray.size(); ++i) {
+        if (!ParseSlot(fields[i + 2], game.tray[i])) {
+            return std::nullopt;
+        }
+    }
+    return game;
+}
+
+}  // namespace tessel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace tessel {
+
+// The one gateway to the persisted values: every key, its type and its first-read default.
+class Settings {
+public:
+    // The store every operation talks to; set once at start-up.
+    static void Use(engine::KeyValueStore& store);
+
+    static int GetBest();
+    static void SetBest(int value);
+    static int GetLevel();
+    static void SetLevel(int value);
+    static int GetMaxLevel();
+    static void SetMaxLevel(int value);
+    static int GetTypeMove();
+    static void SetTypeMove(int value);
+    static int GetSound();
+    static void SetSound(int value);
+    static int GetBGSound();
+    static void SetBGSound(int value);
+    static int GetMusic();
+    static void SetMusic(int value);
+    static int GetTime();
+    static void SetTime(int value);
+    static int GetTimePlay();
+    static void SetTimePlay(int value);
+    static int GetStar(int N);
+    static void SetStar(int value, int N);
+    static std::string GetContinueData();
+    static void SetContinueData(std::string_view value);
+    static int GetContinue();
+    static void SetContinue(int value);
+
+    static bool HasKey(std::string_view key);
+
+private:
+    static engine::KeyValueStore& Store();
+    static int GetIntOr(std::string_view key, int value, void (*setter)(int));
+    static inline engine::KeyValueStore* store_ = nullptr;
+};
+
+}  // namespace tessel

@@ -1,0 +1,106 @@
+#include "game/flow/InGameScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "engine/Node.h"
+#include "engine/UiText.h"
+#include "game/board/Settings.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/PauseScript.h"
+
+namespace tessel {
+
+namespace {
+
+// Plain decimal without allocating: the label's own buffer is reused.
+void ShowNumber(engine::UiText* label, int value) {
+    if (!label) return;
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    label->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+}  // namespace
+
+void InGameScript::ShowScore(int value) { ShowNumber(scoreTxt, value); }
+void InGameScript::ShowBest(int value) { ShowNumber(bestTxt, value); }
+
+void InGameScript::KeepBest() const {
+    if (scoreInt > lastBest) Settings::SetBest(scoreInt);
+}
+
+void InGameScript::OnAppPause(bool paused) {
+    if (paused) KeepBest();
+}
+
+void InGameScript::Reset() {
+    ResetScore();
+    bestInt = lastBest = Settings::GetBest();
+    ShowBest(bestInt);
+    scoreInt = 0;
+    isOverBest = false;
+}
+
+void InGameScript::ResetScore() {
+    KeepBest();
+    StopTask(scoreUp);
+    scoreRuning = false;
+    scoreInt = 0;
+    ShowScore(0);
+}
+
+void InGameScript::ResetBest() {
+    bestInt = 0;
+    Settings::SetBest(0);
+}
+
+void InGameScript::SetScoreContinue(int value) {
+    scoreInt = value;
+    ShowScore(scoreInt);
+}
+
+void InGameScript::SetNewScore(int scoreFillLine, int numberUnit) {
+    UpScoreTxt(scoreFillLine + numberUnit);
+}
+
+void InGameScript::UpScoreTxt(int value) {
+    if (value <= 0) return;
+    const int fromScore = scoreInt;
+    scoreInt += value;
+    if (IsRunning(scoreUp)) {
+        StopTask(scoreUp);
+        ShowScore(scoreInt);
+    }
+    scoreUp = StartTask(ScoreUpAnim(fromScore));
+}
+
+engine::Task InGameScript::ScoreUpAnim(int fromScore) {
+    scoreRuning = true;
+    const int unitPlus = std::max(1, (scoreInt - fromScore) / 12);
+    int shown = fromScore;
+    co_await engine::Wait(0.2);
+    while (shown < scoreInt) {
+        co_await engine::Wait(0.08);
+        shown = std::min(scoreInt, shown + unitPlus);
+        ShowScore(shown);
+        if (shown > bestInt) {
+            bestInt = shown;
+            ShowBest(bestInt);
+        }
+    }
+    ShowScore(scoreInt);
+    if (bestInt > lastBest) {
+        Settings::SetBest(bestInt);
+        isOverBest = true;
+        lastBest = bestInt;
+    }
+    scoreRuning = false;
+}
+
+void InGameScript::Pause() { MainCanvas::Main()->pauseScript->PauseGame(); }
+
+void InGameScript::SetActive(bool isActive) { node().SetActive(isActive); }
+
+}  // namespace tessel

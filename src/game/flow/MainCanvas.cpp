@@ -1,0 +1,90 @@
+#include "game/flow/MainCanvas.h"
+
+#include "engine/Node.h"
+#include "engine/UiGroup.h"
+#include "game/board/Grid.h"
+#include "game/board/Settings.h"
+#include "game/flow/AdsController.h"
+#include "game/flow/FaderControl.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
+#include "game/flow/MainObjControl.h"
+#include "game/flow/MainState.h"
+#include "game/flow/PauseScript.h"
+#include "game/flow/Tutorial.h"
+#include "game/fx/CameraScript.h"
+#include "game/tray/NextViewerControl.h"
+
+namespace tessel {
+
+MainCanvas::~MainCanvas() {
+    if (mainCanvas == this) mainCanvas = nullptr;
+}
+
+void MainCanvas::Awake() { mainCanvas = this; }
+
+void MainCanvas::Start() {
+    Preload();
+    Reset(false);
+}
+
+void MainCanvas::Preload() {
+    MainState::state = MainState::State::Ingame;
+    CheckPreloadTutorial();
+    MainObjControl& objects = *MainObjControl::Instant();
+    objects.Preload();
+    if (MainState::typePlay == MainState::TypePlay::Tutorial) objects.tutorial->Show();
+    inGameScript->SetActive(false);
+    lostScript->Preload();
+    pauseScript->PreLoad();
+}
+
+void MainCanvas::CheckPreloadTutorial() {
+    if (Settings::GetTimePlay() != 0) {
+        MainState::typePlay = MainState::TypePlay::Normal;
+    } else {
+        MainState::typePlay = MainState::TypePlay::Tutorial;
+        // Stored at once: the tutorial is offered on the very first start only.
+        Settings::SetTimePlay(1);
+    }
+}
+
+void MainCanvas::Reset(bool isIngame) {
+    if (isIngame) {
+        MainState::state = MainState::State::Ingame;
+        faderScript->StartTask(faderScript->StartFadeInPanel(inGameScript->group, {}));
+    } else {
+        inGameScript->group->alpha = 1;
+        inGameScript->SetActive(true);
+    }
+    inGameScript->Reset();
+    lostScript->Reset();
+    pauseScript->Reset();
+    faderScript->SetActive(false);
+    EffectGrid();
+    AdsController::Instance()->ShowBanner();
+}
+
+void MainCanvas::EffectGrid() {
+    MainObjControl& objects = *MainObjControl::Instant();
+    if (MainState::typePlay == MainState::TypePlay::Tutorial) {
+        objects.camScript->StartNoAnim();
+        return;
+    }
+    if (Settings::GetContinue() != 0) {
+        objects.camScript->StartNoAnim();
+        // A damaged save is dropped by the board; the game then starts like a fresh one.
+        if (objects.grid->LoadDataSave()) return;
+        StartTask(loadPattemDelay());
+        return;
+    }
+    objects.camScript->StartAnim();
+    StartTask(loadPattemDelay());
+}
+
+engine::Task MainCanvas::loadPattemDelay() {
+    co_await engine::Wait(0.7);
+    MainObjControl::Instant()->nextViewerCtr->GetNewPattems();
+}
+
+}  // namespace tessel

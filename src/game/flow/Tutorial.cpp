@@ -1,0 +1,262 @@
+#include "game/flow/Tutorial.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "game/board/ColorControl.h"
+#include "game/board/CubeUnit.h"
+#include "game/board/Grid.h"
+#include "game/board/PattemCreater.h"
+#include "game/board/Settings.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/MainObjControl.h"
+#include "game/flow/MainState.h"
+#include "game/tray/NextViewer.h"
+#include "game/tray/NextViewerControl.h"
+
+namespace tessel {
+
+namespace {
+
+constexpr int kNoCell = -1;
+constexpr int kMiddleSlot = 1;
+
+bool IsIn(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Palette index of a pattern cell, or kNoCell where the pattern leaves the cell empty.
+int Pattern1(int r, int c) {
+    if (!IsIn(c, 2, 4) || r == 3) return kNoCell;
+    if (r == 2 || r == 4 || r == 7) return 2;
+    if (r == 6) return 3;
+    if (c == 3 && (r == 0 || r == 1)) return 1;
+    return 5;
+}
+
+int Pattern2(int r, int c) {
+    if (!IsIn(r, 3, 5) || c == 2) return kNoCell;
+    if (c <= 4) return 4;
+    return r == 4 ? 2 : 5;
+}
+
+int Pattern3(int r, int c) {
+    const bool inRows = IsIn(r, 3, 4);
+    const bool inCols = IsIn(c, 3, 4);
+    if (!(inRows || inCols) || (inRows && inCols)) return kNoCell;
+    if (r == 5) return 3;
+    if (r == 1 || r == 2) return 2;
+    if (c == 5) return 1;
+    return 5;
+}
+
+}  // namespace
+
+void Tutorial::Preload() {
+    if (MainState::typePlay != MainState::TypePlay::Tutorial) return;
+    grid = MainObjControl::Instant()->grid;
+    finger->SetActive(false);
+    normalScale = {0.8f, 0.8f, 1};
+    smallScale = {0.66f, 0.66f, 1};
+}
+
+void Tutorial::Show() {
+    state = State::Step0;
+    finger->SetActive(false);
+    Next();
+}
+
+void Tutorial::Next() {
+    switch (state) {
+        case State::Step0:
+            OpenMap1();
+            state = State::Step1;
+            break;
+        case State::Step1:
+            StartTask(WaitOpenMap2());
+            state = State::Step2;
+            break;
+        case State::Step2:
+            StartTask(WaitOpenMap3());
+            state = State::Step3;
+            MainState::typePlay = MainState::TypePlay::Normal;
+            break;
+        case State::Step3:
+            break;
+    }
+}
+
+template <class PaletteOf>
+void Tutorial::LayPattern(PaletteOf paletteOf) {
+    MainObjControl& objects = *MainObjControl::Instant();
+    for (int r = 0; r < grid->numberRow; ++r) {
+        for (int c = 0; c < grid->numberCol; ++c) {
+            const int palette = paletteOf(r, c);
+            if (palette == kNoCell) continue;
+            CubeUnit* cube = objects.pattemCreater->CreateABlock(
+                engine::Vec2(static_cast<float>(c), static_cast<float>(r)), 1.0f);
+            grid->At(r, c) = cube;
+            cube->SetSprite(objects.colorControl->GetSpriteData(palette));
+            cube->row = r;
+            cube->col = c;
+        }
+    }
+}
+
+void Tutorial::LoadMap1() { LayPattern(Pattern1); }
+void Tutorial::LoadMap2() { LayPattern(Pattern2); }
+void Tutorial::LoadMap3() { LayPattern(Pattern3); }
+
+void Tutorial::OfferPiece(TypePattem::Type type, bool upright) {
+    MainObjControl& objects = *MainObjControl::Instant();
+    NextViewer& slot = *objects.nextViewerCtr->listView[kMiddleSlot];
+    std::vector<CubeUnit*> piece =
+        objects.pattemCreater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale);
+    slot.SetPattem(std::move(piece), type, false);
+    if (upright) slot.RotatePattemOne();
+    slot.state = NextViewer::State::Show;
+}
+
+namespace {
+
+engine::Vec3 SlotPosition() {
+    const NextViewer& slot = *MainObjControl::Instant()->nextViewerCtr->listView[kMiddleSlot];
+    return {slot.node().WorldPosition().xy(), 0};
+}
+
+}  // namespace
+
+void Tutorial::OpenMap1() {
+    LoadMap1();
+    OfferPiece(TypePattem::Type::I1, false);
+    StartMoveFinger(SlotPosition(), {3, 3, 0});  // the middle of the gap
+    StartFinger();
+}
+
+void Tutorial::OpenMap2() {
+    LoadMap2();
+    OfferPiece(TypePattem::Type::I1, true);
+    StartMoveFinger(SlotPosition(), {2, 4, 0});
+    StartFinger();
+}
+
+void Tutorial::OpenMap3() {
+    LoadMap3();
+    // The points of the first two steps are discarded; best tracking starts afresh.
+    InGameScript& panel = *MainCanvas::Main()->inGameScript;
+    panel.ResetScore();
+    panel.bestInt = 0;
+    panel.lastBest = 0;
+    panel.isOverBest = false;
+    Settings::SetBest(0);
+    OfferPiece(TypePattem::Type::O1, false);
+}
+
+engine::Task Tutorial::WaitOpenMap2() {
+    co_await engine::Wait(1.4);
+    OpenMap2();
+}
+
+engine::Task Tutorial::WaitOpenMap3() {
+    co_await engine::Wait(1.4);
+    OpenMap3();
+}
+
+void Tutorial::StartMoveFinger(engine::Vec3 startPos, engine::Vec3 targetPos) {
+    anim_ = FingerAnim{true, startPos, targetPos, startPos + engine::Vec3(0.5f, -0.5f, 0),
+                       Phase::MoveShort, 0};
+}
+
+void Tutorial::StopFinger() {
+    if (!anim_.exists) return;
+    StopTask(FingerMove);
+    finger->SetActive(false);
+}
+
+void Tutorial::StartFinger() {
+    if (!anim_.exists) return;
+    finger->SetActive(true);
+    // One move at a time: the same move never runs twice side by side.
+    StopTask(FingerMove);
+    FingerMove = StartTask(RunFinger());
+}
+
+engine::Task Tutorial::RunFinger() {
+    for (;;) {
+        const float wait = StepFinger();
+        if (wait > 0)
+            co_await engine::Wait(wait);
+        else
+            co_await engine::NextFrame();
+    }
+}
+
+void Tutorial::SetFingerPos(engine::Vec3 from, engine::Vec3 to, float t) {
+    finger->SetWorldPosition(engine::Lerp(from, to, t));
+}
+
+void Tutorial::SetFingerScale(float t) {
+    const engine::Vec3 s = engine::Lerp(normalScale, smallScale, t);
+    finger->localScale = {s.x, s.y, 0};
+}
+
+float Tutorial::StepFinger() {
+    FingerAnim& a = anim_;
+    const float dt = engine().time.deltaTime;
+    for (;;) {
+        switch (a.phase) {
+            case Phase::MoveShort:
+                if (a.elapsed < durationMoveShort) {
+                    a.elapsed += dt;
+                    SetFingerPos(a.rest, a.startPos, a.elapsed / durationMoveShort);
+                    return 0;
+                }
+                finger->SetWorldPosition(a.startPos);
+                a.phase = Phase::Press;
+                a.elapsed = 0;
+                return 0.1f;
+            case Phase::Press:
+                if (a.elapsed < durationScale) {
+                    a.elapsed += dt;
+                    SetFingerScale(a.elapsed / durationScale);
+                    return 0;
+                }
+                finger->localScale = smallScale;
+                a.phase = Phase::Drag;
+                a.elapsed = 0;
+                return 0.1f;
+            case Phase::Drag:
+                if (a.elapsed < durationMoveUp) {
+                    a.elapsed += dt;
+                    SetFingerPos(a.startPos, a.targetPos, a.elapsed / durationMoveUp);
+                    return 0;
+                }
+                finger->SetWorldPosition(a.targetPos);
+                a.phase = Phase::Release;  // the release starts in the same frame
+                a.elapsed = 0;
+                continue;
+            case Phase::Release:
+                if (a.elapsed < durationScale) {
+                    a.elapsed += dt;
+                    SetFingerScale(1 - a.elapsed / durationScale);
+                    return 0;
+                }
+                a.phase = Phase::Return;
+                a.elapsed = 0;
+                return 0.1f;
+            case Phase::Return:
+                if (a.elapsed < durationMoveDown) {
+                    a.elapsed += dt;
+                    SetFingerPos(a.rest, a.targetPos, 1 - a.elapsed / durationMoveDown);
+                    return 0;
+                }
+                finger->SetWorldPosition(a.rest);
+                a.phase = Phase::MoveShort;
+                a.elapsed = 0;
+                return 0.3f;
+        }
+    }
+}
+
+}  // namespace tessel

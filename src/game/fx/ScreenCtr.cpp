@@ -1,0 +1,27 @@
+#include "game/fx/ScreenCtr.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/SpriteRenderer.h"
+
+namespace tessel {
+
+void ScreenCtr::Fix(int numberRow, int numberCol) {
+    row = numberRow;
+    col = numberCol;
+    const float aspect = cam->aspect();
+    // With this half-height the view is exactly the board's columns plus the margin wide.
+    const float needed = (distanceEdge + static_cast<float>(col)) / (2 * aspect);
+    cam->halfHeight = orthographicSizeMin > needed ? orthographicSizeMin : needed;
+    ScaleToFitBg();
+}
+
+void ScreenCtr::ScaleToFitBg() {
+    const engine::Vec2 size = BG->GetComponent<engine::SpriteRenderer>()->Extent() * 2;
+    const float s = cam->halfHeight;
+    const engine::Vec2 screen = engine().ScreenSize();
+    BG->localScale = {(2 * s / screen.y * screen.x) / size.x, 2 * s / size.y, 1};
+}
+
+}  // namespace tessel

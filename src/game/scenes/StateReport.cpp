@@ -1,0 +1,116 @@
+#include "game/scenes/StateReport.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UiText.h"
+#include "game/board/CubeUnit.h"
+#include "game/board/Grid.h"
+#include "game/board/TypePattem.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/MainObjControl.h"
+#include "game/flow/MainState.h"
+#include "game/tray/NextViewer.h"
+#include "game/tray/NextViewerControl.h"
+#include "game/tray/PlaneView.h"
+
+namespace tessel {
+
+namespace {
+
+using nlohmann::json;
+
+const char* SlotStateName(NextViewer::State s) {
+    switch (s) {
+        case NextViewer::State::Null: return "Null";
+        case NextViewer::State::Show: return "Show";
+        case NextViewer::State::Hide: return "Hide";
+    }
+    return "Null";
+}
+
+json Point(engine::Vec2 p) { return json::array({p.x, p.y}); }
+
+json Board(const Grid& grid) {
+    json cells = json::array();
+    for (int r = 0; r < grid.numberRow; ++r) {
+        json row = json::array();
+        for (int c = 0; c < grid.numberCol; ++c) {
+            const CubeUnit* b = grid.At(r, c);
+            row.push_back(b ? b->myData.ID : -1);
+        }
+        cells.push_back(std::move(row));
+    }
+    return {{"rows", grid.numberRow}, {"cols", grid.numberCol}, {"cells", std::move(cells)}};
+}
+
+json Slot(const NextViewer& slot, const engine::Camera* cam) {
+    const engine::Vec2 at = slot.node().WorldPosition().xy();
+    json blocks = json::array();
+    json mainLocal = json::array({0, 0});
+    float alpha = 0;
+    if (!slot.listBlock.empty()) {
+        const CubeUnit& main = *slot.listBlock.front();
+        for (const CubeUnit* b : slot.listBlock)
+            blocks.push_back(json::array({b->indexRow - main.indexRow, b->indexCol - main.indexCol}));
+        // Where the main block rests, in cells from the slot centre (as the drag lays it out).
+        if (slot.listBlockPos.size() == slot.listBlock.size() && slot.scale > 0)
+            mainLocal = Point((slot.listBlockPos.front() - at) / slot.scale);
+        if (main.render) alpha = main.render->color.a;
+    }
+    return {{"index", slot.index},
+            {"state", SlotStateName(slot.state)},
+            {"type", slot.state == NextViewer::State::Null ? "" : TypePattem::Name(slot.myType)},
+            {"rotateTime", slot.rotateTime},
+            {"alpha", alpha},
+            {"world", Point(at)},
+            {"screen", cam ? Point(cam->WorldToScreen(at)) : json::array()},
+            {"blocks", std::move(blocks)},
+            {"mainLocal", std::move(mainLocal)}};
+}
+
+}  // namespace
+
+json DescribeState(engine::Engine& engine) {
+    const engine::Vec2 screen = engine.ScreenSize();
+    json out = {{"frame", engine.time.frameCount},
+                {"time", engine.time.time},
+                {"scene", engine.activeScene() ? engine.activeScene()->name() : ""},
+                {"state", ToString(MainState::state)},
+                {"typePlay", ToString(MainState::typePlay)},
+                {"screen", Point(screen)},
+                {"board", {{"rows", 0}, {"cols", 0}, {"cells", json::array()}}},
+                {"tray", json::array()}};
+    const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
+    if (cam) {
+        out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
+                         {"halfHeight", cam->halfHeight},
+                         {"aspect", cam->aspect()}};
+    }
+    MainObjControl* obj = MainObjControl::Instant();
+    MainCanvas* canvas = MainCanvas::Main();
+    if (!obj || !canvas || !engine.activeScene() || &obj->node().scene() != engine.activeScene()) return out;
+    if (const InGameScript* score = canvas->inGameScript) {
+        out["score"] = score->scoreInt;
+        out["scoreInt"] = score->scoreInt;
+        out["scoreShown"] = score->scoreTxt ? score->scoreTxt->text() : "";
+        out["best"] = score->bestInt;
+        out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
+    }
+    if (obj->grid) out["board"] = Board(*obj->grid);
+    if (obj->nextViewerCtr)
+        for (const NextViewer* slot : obj->nextViewerCtr->listView)
+            if (slot) out["tray"].push_back(Slot(*slot, cam));
+    if (const PlaneView* drag = obj->planeViewCrt) {
+        out["distanceTouch"] = drag->distanceTouch;
+        out["drag"] = {{"state", drag->state == PlaneView::State::Drag ? "Drag" : "Free"},
+                       {"cell", json::array({drag->cellAcepted.R, drag->cellAcepted.C})},
+                       {"accepted", drag->groundAcepted},
+                       {"scaling", drag->isScaling}};
+    }
+    return out;
+}
+
+}  // namespace tessel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Task.h"
+#include "game/board/SpriteData.h"
+#include "game/board/Vec2.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace tessel {
+
+class CubeUnit;
+class Grid;
+class GroundView;
+class NextViewerControl;
+class PattemCreater;
+
+// The piece under the finger: follows the pointer, previews its landing and drops it.
+class PlaneView : public engine::Component {
+  public:
+    enum class State : int { Free = 0, Drag = 1 };
+
+    // Authored in the scene.
+    engine::Camera* camera = nullptr;
+    float scale = 1;
+    float scaleSmall = 1;
+    float distanceTouch = 0;
+    float duration = 0;
+    float speedMoveDrop = 1;
+
+    std::vector<CubeUnit*> listBlock;
+    std::vector<engine::Vec2> listBlockLocalPos;
+    int selected = 0;
+    SpriteData thisData;
+    engine::TaskHandle ScaleUpAnim;
+    bool isScaling = false;
+    bool groundAcepted = false;
+    Vec2 cellAcepted;
+    std::optional<Vec2> lastResetFillCel;
+    engine::Vec2 faceMousePos;
+    bool isAuto = false;
+    State state = State::Free;
+
+    Grid* grid = nullptr;
+    GroundView* groundView = nullptr;
+    NextViewerControl* nextViewerCtr = nullptr;
+    PattemCreater* pattemCreater = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+    void SetPattem(const std::vector<CubeUnit*>& listBlock0, engine::Vec2 pos, SpriteData data,
+                   int select, float viewScale);
+    void Drag();
+    void CheckPlace();
+    void PlacePattemGround();
+    engine::Vec2 GetFixedMousePos() const;
+    void SetBlockPos(engine::Vec2 pos, float newScale);
+    void ScaleBlock(float newScale);
+    void SetAllBlock();
+
+    bool CheckGround();
+    bool IsInvalidGrid();
+    void CheckSelectedBlock();
+    bool CheckPlaceInTuto() const;
+    engine::Task ScaleUpBlock();
+
+    // For the state reporter: a piece is held and follows the pointer.
+    bool IsDragging() const { return state == State::Drag && !listBlock.empty(); }
+
+  private:
+    void CommitPattem();
+    void ReturnPattem();
+    void PlayDropSound(bool isCollect);
+
+    // The board blocks of the drop under way; kept so a drop does not allocate.
+    std::vector<CubeUnit*> listNewBlock;
+};
+
+}  // namespace tessel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "platform/FrameEventBuilder.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace platform {
+
+// No window: the game draws with the software renderer into a surface of the screen's size,
+// the clock moves a fixed step per frame without waiting, the finger and the app's
+// comings and goings are scripted, and sound is only recorded.
+class HeadlessPlatform final : public engine::Platform {
+public:
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+    static constexpr double kDefaultStep = 1.0 / 60.0;
+
+    // Throws std::runtime_error when the surface, renderer or fonts are unavailable.
+    explicit HeadlessPlatform(int width = kDefaultWidth, int height = kDefaultHeight,
+                              double step = kDefaultStep);
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    void PollEvents(engine::PlatformEvents& out) override;
+    engine::Vec2 ScreenSize() const override;
+    // Returns the fixed step; the null audio's clock moves with it.
+    double EndFrame(int targetFrameRate) override;
+    engine::Renderer& renderer() override { return *renderer_; }
+    engine::AudioDevice& audio() override { return audio_; }
+    engine::TextureFactory& textures() override { return *renderer_; }
+    // Nothing opens; the link is remembered.
+    void OpenURL(const std::string& url) override;
+
+    NullAudio& nullAudio() { return audio_; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    double step() const { return step_; }
+    void SetStep(double seconds) { step_ = seconds; }
+
+    // What the next frames report, in order. A press or release that would share a frame with
+    // another one waits for the next frame, so each is seen exactly once.
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release();
+    void Back();
+    void Background();
+    void Foreground();
+    // A window close: to the background (if not there), then quit.
+    void Quit();
+
+private:
+    struct Scripted {
+        enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit } kind;
+        engine::Vec2 at;
+    };
+    bool Apply(const Scripted& s);
+
+    SdlPtr<SDL_Surface, SDL_FreeSurface> surface_;
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdlRenderer_;
+    std::unique_ptr<SdlRenderer> renderer_;  // after sdlRenderer_: its textures go first
+    NullAudio audio_;
+    double step_;
+    FrameEventBuilder frame_;
+    std::vector<Scripted> script_;
+    std::size_t next_ = 0;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace platform

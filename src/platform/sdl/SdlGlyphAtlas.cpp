@@ -1,0 +1,118 @@
+#include "platform/sdl/SdlGlyphAtlas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+constexpr int kPad = 1;  // empty border so linear filtering never picks up a neighbour
+constexpr int kMaxPage = 2048;
+
+int NextPow2(int v) {
+    int p = 1;
+    while (p < v) {
+        p <<= 1;
+    }
+    return p;
+}
+}  // namespace
+
+SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath, int pixelSize)
+    : renderer_(renderer), font_(TTF_OpenFont(fontPath.c_str(), pixelSize)), pixelSize_(pixelSize) {
+    if (!font_) {
+        throw std::runtime_error("cannot open font " + fontPath + " (SDL_ttf: " + TTF_GetError() +
+                                 ")");
+    }
+    // Advances without kerning keep numerals from shifting as a score counts.
+    TTF_SetFontKerning(font_.get(), 0);
+    ascent_ = static_cast<float>(TTF_FontAscent(font_.get()));
+    descent_ = static_cast<float>(-TTF_FontDescent(font_.get()));
+    const int lineH = TTF_FontHeight(font_.get()) + 2 * kPad;
+    pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
+}
+
+const SdlGlyphAtlas::Glyph& SdlGlyphAtlas::Get(char32_t cp) {
+    if (cp < ascii_.size()) {
+        if (!asciiReady_[cp]) {
+            ascii_[cp] = Render(cp);
+            asciiReady_[cp] = true;
+        }
+        return ascii_[cp];
+    }
+    auto it = others_.find(cp);
+    if (it == others_.end()) {
+        it = others_.emplace(cp, Render(cp)).first;
+    }
+    return it->second;
+}
+
+SdlGlyphAtlas::Glyph SdlGlyphAtlas::Render(char32_t cp) {
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_.get(), cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        return g;
+    }
+    g.advance = static_cast<float>(advance);
+    if (maxx <= minx) {
+        return g;  // blank glyph: only the advance matters
+    }
+    SdlPtr<SDL_Surface, SDL_FreeSurface> rendered(
+        TTF_RenderGlyph32_Blended(font_.get(), cp, SDL_Color{255, 255, 255, 255}));
+    if (!rendered || rendered->w <= 0 || rendered->h <= 0) {
+        return g;
+    }
+    SdlPtr<SDL_Surface, SDL_FreeSurface> argb(
+        SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        return g;
+    }
+    SDL_Rect slot;
+    if (!Reserve(argb->w, argb->h, slot)) {
+        return g;
+    }
+    SDL_Texture* page = pages_.back().get();
+    SDL_UpdateTexture(page, &slot, argb->pixels, argb->pitch);
+    const float inv = 1.0f / static_cast<float>(pageSize_);
+    g.page = page;
+    g.uv = {slot.x * inv, slot.y * inv, slot.w * inv, slot.h * inv};
+    // The rendered surface starts at the pen, or at the left bearing when that is negative.
+    g.offsetX = static_cast<float>(std::min(0, minx));
+    g.width = static_cast<float>(slot.w);
+    g.height = static_cast<float>(slot.h);
+    return g;
+}
+
+bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {
+    const int cw = w + 2 * kPad;
+    const int ch = h + 2 * kPad;
+    if (cw > pageSize_ || ch > pageSize_) {
+        return false;
+    }
+    if (!pages_.empty() && shelfX_ + cw > pageSize_) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + ch > pageSize_) {
+        TexturePtr page(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_));
+        if (!page) {
+            return false;
+        }
+        // Transparent white, so filtering at glyph edges never darkens the tint.
+        const std::vector<std::uint32_t> clear(static_cast<size_t>(pageSize_) * pageSize_,
+                                               0x00FFFFFFu);
+        SDL_UpdateTexture(page.get(), nullptr, clear.data(), pageSize_ * 4);
+        SDL_SetTextureBlendMode(page.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(page.get(), SDL_ScaleModeLinear);
+        pages_.push_back(std::move(page));
+        shelfX_ = shelfY_ = shelfH_ = 0;
+    }
+    out = {shelfX_ + kPad, shelfY_ + kPad, w, h};
+    shelfX_ += cw;
+    shelfH_ = std::max(shelfH_, ch);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/SdlDeleter.h"
+
+namespace platform {
+
+// One face at one whole pixel size: glyphs are rendered once, white, into atlas pages and
+// tinted by vertex colour when drawn, so a steady frame re-renders nothing.
+class SdlGlyphAtlas {
+public:
+    struct Glyph {
+        SDL_Texture* page = nullptr;  // null: nothing to draw (space, missing glyph)
+        SDL_FRect uv{};               // normalised rect in the page
+        float offsetX = 0;            // quad left from the pen position
+        float width = 0, height = 0;  // quad size in pixels (top at the line top)
+        float advance = 0;
+    };
+
+    // Throws std::runtime_error when the font cannot be opened.
+    SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath, int pixelSize);
+    SdlGlyphAtlas(const SdlGlyphAtlas&) = delete;
+    SdlGlyphAtlas& operator=(const SdlGlyphAtlas&) = delete;
+
+    // Renders the glyph on first use.
+    const Glyph& Get(char32_t codepoint);
+    int pixelSize() const { return pixelSize_; }
+    // Line box: ascent above the baseline, descent below it (both positive).
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+
+    std::uint64_t lastUsedFrame = 0;
+
+private:
+    using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
+    Glyph Render(char32_t codepoint);
+    bool Reserve(int w, int h, SDL_Rect& out);
+
+    SDL_Renderer* renderer_;
+    SdlPtr<TTF_Font, TTF_CloseFont> font_;
+    int pixelSize_;
+    float ascent_ = 0;
+    float descent_ = 0;
+    int pageSize_ = 256;
+    std::vector<TexturePtr> pages_;
+    // Shelf packing in the newest page.
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::array<Glyph, 128> ascii_{};
+    std::array<bool, 128> asciiReady_{};
+    std::unordered_map<char32_t, Glyph> others_;
+};
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+constexpr double kMaxFrameSeconds = 0.1;
+}  // namespace
+
+SdlPlatform::SdlPlatform(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("no display available (SDL: ") + SDL_GetError() +
+                                 "); run with --headless or set DISPLAY");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_.reset(SDL_CreateWindow(
+        "Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open a window (SDL: " + why +
+                                 "); run with --headless or set DISPLAY");
+    }
+    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdlRenderer_) {
+        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!sdlRenderer_) {
+        const std::string why = SDL_GetError();
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot draw in the window (SDL: " + why + ")");
+    }
+    try {
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
+    } catch (...) {
+        sdlRenderer_.reset();
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+    try {
+        sdlAudio_ = std::make_unique<SdlAudio>();
+    } catch (const std::runtime_error& e) {
+        std::cerr << "warning: " << e.what() << "; the game plays without sound\n";
+        silentAudio_ = std::make_unique<NullAudio>();
+    }
+    lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+SdlPlatform::~SdlPlatform() {
+    sdlAudio_.reset();
+    renderer_.reset();
+    sdlRenderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+engine::AudioDevice& SdlPlatform::audio() {
+    if (silentAudio_) {
+        return *silentAudio_;
+    }
+    return *sdlAudio_;
+}
+
+void SdlPlatform::PollEvents(engine::PlatformEvents& out) {
+    frame_.Begin();
+    bool open = true;
+    if (held_) {
+        open = Apply(*held_);
+        if (open) {
+            held_.reset();
+        }
+    }
+    SDL_Event e;
+    while (open && !frame_.events().quit && SDL_PollEvent(&e)) {
+        if (!Apply(e)) {
+            held_ = e;
+            open = false;
+        }
+    }
+    out = frame_.events();
+}
+
+bool SdlPlatform::Apply(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return frame_.Quit();
+        case SDL_APP_WILLENTERBACKGROUND:
+            return frame_.ToBackground();
+        case SDL_APP_DIDENTERFOREGROUND:
+            return frame_.ToForeground();
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    return frame_.ToBackground();
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return frame_.ToForeground();
+                default:
+                    return true;
+            }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                return frame_.Back();
+            }
+            return true;
+        // A touch arrives as both finger and mouse events; the mouse ones alone are the finger.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                return frame_.Press(ToPixels(e.button.x, e.button.y));
+            }
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                return frame_.Release(ToPixels(e.button.x, e.button.y));
+            }
+            return true;
+        case SDL_MOUSEMOTION:
+            return frame_.Move(ToPixels(e.motion.x, e.motion.y));
+        default:
+            return true;
+    }
+}
+
+engine::Vec2 SdlPlatform::ToPixels(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const engine::Vec2 out = ScreenSize();
+    const float sx = w > 0 ? out.x / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? out.y / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+engine::Vec2 SdlPlatform::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+double SdlPlatform::EndFrame(int targetFrameRate) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto elapsed = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameEnd_) / freq;
+    };
+    if (targetFrameRate > 0) {
+        const double period = 1.0 / targetFrameRate;
+        const double left = period - elapsed();
+        if (left > 0) {
+            SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+        // The last part of a millisecond is waited out exactly.
+        while (elapsed() < period) {
+        }
+    }
+    const double seconds = std::min(elapsed(), kMaxFrameSeconds);
+    lastFrameEnd_ = SDL_GetPerformanceCounter();
+    if (silentAudio_) {
+        silentAudio_->Advance(seconds);
+    }
+    return seconds;
+}
+
+void SdlPlatform::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        std::cerr << "warning: cannot open " << url << " (SDL: " << SDL_GetError() << ")\n";
+    }
+}
+
+}  // namespace platform

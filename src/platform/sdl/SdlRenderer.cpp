@@ -1,0 +1,285 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// Fonts for sizes seen in a while; a scaling animation passes through many sizes.
+constexpr std::size_t kMaxAtlases = 32;
+constexpr int kMaxPixelSize = 1024;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
+
+SDL_Color ToSdl(const engine::Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes read as U+FFFD.
+char32_t NextCodepoint(const char* s, std::size_t end, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i++]);
+    if (b0 < 0x80) {
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= end || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+void RequireFont(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw std::runtime_error("font not found: " + path + " (install fonts-dejavu-core)");
+    }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, kRegularFont, kBoldFont) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::string boldFont)
+    : renderer_(renderer), regularFont_(std::move(regularFont)), boldFont_(std::move(boldFont)) {
+    RequireFont(regularFont_);
+    RequireFont(boldFont_);
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batchVertices_.reserve(1024);
+    batchIndices_.reserve(1536);
+}
+
+SdlRenderer::~SdlRenderer() {
+    atlases_.clear();  // fonts close before the library goes
+    TTF_Quit();
+}
+
+void SdlRenderer::Present(const engine::DrawList& list) {
+    Draw(list);
+    SDL_RenderPresent(renderer_);
+    lastList_ = list;
+    hasFrame_ = true;
+}
+
+bool SdlRenderer::Screenshot(const std::string& path) {
+    if (!hasFrame_) {
+        return false;
+    }
+    Draw(lastList_);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return false;
+    }
+    SdlPtr<SDL_Surface, SDL_FreeSurface> shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot) {
+        return false;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                             shot->pitch) != 0) {
+        return false;
+    }
+    // A screen is opaque, whatever alpha the back buffer keeps.
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch;
+        for (int x = 0; x < w; ++x) {
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return IMG_SavePNG(shot.get(), path.c_str()) == 0;
+}
+
+engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return engine::kNoTexture;
+    }
+    TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     image.width, image.height));
+    if (!tex) {
+        return engine::kNoTexture;
+    }
+    SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    textures_.push_back(std::move(tex));
+    textureSizes_.emplace_back(static_cast<float>(image.width), static_cast<float>(image.height));
+    return static_cast<engine::TextureId>(textures_.size() - 1);
+}
+
+engine::Vec2 SdlRenderer::TextureSize(engine::TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= textureSizes_.size()) {
+        return {};
+    }
+    return textureSizes_[static_cast<std::size_t>(id)];
+}
+
+SDL_Texture* SdlRenderer::TextureOf(engine::TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= textures_.size()) {
+        return nullptr;
+    }
+    return textures_[static_cast<std::size_t>(id)].get();
+}
+
+void SdlRenderer::Draw(const engine::DrawList& list) {
+    ++frame_;
+    EvictOldAtlases();
+    const SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+
+    vertices_.resize(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const engine::Vertex& v = list.vertices[i];
+        vertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
+            DrawTriangles(list, cmd);
+        } else {
+            DrawText(list, cmd);
+        }
+    }
+}
+
+void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd) {
+    if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.indices.size() ||
+        vertices_.empty()) {
+        return;
+    }
+    const SDL_Vertex* v = vertices_.data();
+    SDL_RenderGeometryRaw(renderer_, TextureOf(cmd.texture), &v->position.x, sizeof(SDL_Vertex),
+                          &v->color, sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
+                          static_cast<int>(vertices_.size()), list.indices.data() + cmd.first,
+                          static_cast<int>(cmd.count), sizeof(std::uint32_t));
+}
+
+void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd) {
+    if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.text.size()) {
+        return;
+    }
+    const int size = std::clamp(static_cast<int>(std::lround(cmd.pixelSize)), 0, kMaxPixelSize);
+    if (size <= 0) {
+        return;
+    }
+    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size);
+    const char* s = list.text.data() + cmd.first;
+    const std::size_t n = cmd.count;
+
+    float width = 0;
+    for (std::size_t i = 0; i < n;) {
+        width += atlas.Get(NextCodepoint(s, n, i)).advance;
+    }
+    float left = cmd.anchor.x;
+    if (cmd.align == engine::TextAlign::Center) {
+        left -= width * 0.5f;
+    } else if (cmd.align == engine::TextAlign::Right) {
+        left -= width;
+    }
+    // Whole-pixel placement keeps the glyphs as sharp as they were rendered.
+    left = std::round(left);
+    const float top = std::round(cmd.anchor.y - (atlas.ascent() + atlas.descent()) * 0.5f);
+
+    auto emit = [&](float dx, float dy, SDL_Color color) {
+        float x = left + dx;
+        for (std::size_t i = 0; i < n;) {
+            const SdlGlyphAtlas::Glyph& g = atlas.Get(NextCodepoint(s, n, i));
+            AddGlyph(g, x, top + dy, color);
+            x += g.advance;
+        }
+    };
+    if (cmd.outlinePixels > 0 && cmd.outlineColor.a > 0) {
+        const SDL_Color oc = ToSdl(cmd.outlineColor);
+        const float o = cmd.outlinePixels;
+        constexpr float d = 0.70710678f;
+        const std::array<engine::Vec2, 8> dirs{{{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0},
+                                                {-d, -d}, {0, -1}, {d, -d}}};
+        for (const engine::Vec2& dir : dirs) {
+            emit(dir.x * o, dir.y * o, oc);
+        }
+    }
+    emit(0, 0, ToSdl(cmd.color));
+    Flush();
+}
+
+void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color) {
+    if (!g.page) {
+        return;
+    }
+    if (g.page != batchTexture_) {
+        Flush();
+        batchTexture_ = g.page;
+    }
+    const int base = static_cast<int>(batchVertices_.size());
+    const float x0 = x + g.offsetX, y0 = y;
+    const float x1 = x0 + g.width, y1 = y0 + g.height;
+    const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.w, v1 = g.uv.y + g.uv.h;
+    batchVertices_.push_back({{x0, y0}, color, {u0, v0}});
+    batchVertices_.push_back({{x1, y0}, color, {u1, v0}});
+    batchVertices_.push_back({{x1, y1}, color, {u1, v1}});
+    batchVertices_.push_back({{x0, y1}, color, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        batchIndices_.push_back(base + k);
+    }
+}
+
+void SdlRenderer::Flush() {
+    if (!batchIndices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                           static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                           static_cast<int>(batchIndices_.size()));
+    }
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
+}
+
+SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize) {
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    auto it = atlases_.find(key);
+    if (it == atlases_.end()) {
+        it = atlases_
+                 .emplace(key, std::make_unique<SdlGlyphAtlas>(
+                                   renderer_, bold ? boldFont_ : regularFont_, pixelSize))
+                 .first;
+    }
+    it->second->lastUsedFrame = frame_;
+    return *it->second;
+}
+
+void SdlRenderer::EvictOldAtlases() {
+    while (atlases_.size() > kMaxAtlases) {
+        auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](auto& a, auto& b) {
+            return a.second->lastUsedFrame < b.second->lastUsedFrame;
+        });
+        atlases_.erase(oldest);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlGlyphAtlas.h"
+
+namespace platform {
+
+// Draws the engine's draw lists with an SDL_Renderer (window or software surface) and makes
+// its textures. Text comes from DejaVu Sans glyph atlases at whole pixel sizes.
+class SdlRenderer final : public engine::Renderer, public engine::TextureFactory {
+public:
+    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // Borrows `renderer`, which must outlive this object. Throws std::runtime_error when a
+    // font file is missing.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::string boldFont);
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    ~SdlRenderer() override;
+
+    void Present(const engine::DrawList& list) override;
+    bool Screenshot(const std::string& path) override;
+
+    engine::TextureId CreateTexture(const engine::Image& image) override;
+    engine::Vec2 TextureSize(engine::TextureId id) const override;
+
+    // Glyph atlases alive now (one per face and pixel size in recent use).
+    std::size_t atlasCount() const { return atlases_.size(); }
+
+private:
+    using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
+
+    void Draw(const engine::DrawList& list);
+    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd);
+    void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd);
+    SdlGlyphAtlas& Atlas(bool bold, int pixelSize);
+    void EvictOldAtlases();
+    SDL_Texture* TextureOf(engine::TextureId id) const;
+    void AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color);
+    void Flush();
+
+    SDL_Renderer* renderer_;
+    std::string regularFont_;
+    std::string boldFont_;
+    std::vector<TexturePtr> textures_;
+    std::vector<engine::Vec2> textureSizes_;
+    std::map<int, std::unique_ptr<SdlGlyphAtlas>> atlases_;
+    std::uint64_t frame_ = 0;
+
+    std::vector<SDL_Vertex> vertices_;  // the list's vertices in SDL form
+    // Glyph quads waiting to be drawn with one texture.
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    SDL_Texture* batchTexture_ = nullptr;
+
+    // The last frame, drawn again for a screenshot (a window's back buffer is gone once shown).
+    engine::DrawList lastList_;
+    bool hasFrame_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/store/MemoryStore.h"
+
+namespace platform {
+
+bool MemoryStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int MemoryStore::GetInt(std::string_view key, int fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return fallback;
+    }
+    const int* value = std::get_if<int>(&it->second);
+    return value != nullptr ? *value : fallback;
+}
+
+std::string MemoryStore::GetString(std::string_view key, std::string_view fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::string(fallback);
+    }
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string(fallback);
+}
+
+void MemoryStore::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+}
+
+void MemoryStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "game/board/Grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BoardFixture.h"
+
+namespace {
+
+using board_test::Blocks;
+using board_test::BoardFixture;
+using board_test::Type;
+using tessel::Vec2;
+
+using GridTest = BoardFixture;
+
+TEST_F(GridTest, PreloadBuildsAnEmptyBoardFromTheRegistry) {
+    EXPECT_EQ(grid->grid.size(), 64u);
+    EXPECT_TRUE(std::all_of(grid->grid.begin(), grid->grid.end(), [](auto* b) { return !b; }));
+    EXPECT_EQ(grid->pattemCreater, creater);
+    EXPECT_EQ(grid->colorCtr, colors);
+    EXPECT_TRUE(grid->listFill.empty());
+}
+
+TEST_F(GridTest, EmptyBoardFirstPlaceIsLowestThenLeftmost) {
+    struct Case {
+        Type type;
+        Vec2 place;
+    };
+    // The square's main block is its centre, so row 0 and column 0 cannot hold it.
+    const Case cases[] = {{Type::O0, {0, 0}}, {Type::O2, {1, 1}}, {Type::I1, {0, 0}},
+                          {Type::I3, {0, 2}}, {Type::T0, {1, 1}}, {Type::L0, {0, 1}}};
+    for (const Case& k : cases) {
+        const Blocks piece = Piece(k.type);
+        EXPECT_FALSE(grid->InvalidPlacePattem(piece)) << tessel::TypePattem::Name(k.type);
+        EXPECT_TRUE(grid->ValidPlaceMoreThanOne(piece));
+        EXPECT_EQ(grid->GetPlacePattem(piece), k.place) << tessel::TypePattem::Name(k.type);
+        EXPECT_EQ(grid->PosValidPattem(piece),
+                  engine::Vec2(static_cast<float>(k.place.C), static_cast<float>(k.place.R)));
+    }
+}
+
+TEST_F(GridTest, BlockJustOutsideTheBoardMakesThePlacementIllegal) {
+    const Blocks bar = Piece(Type::I1);  // columns -1, 0, +1 around its main block... main left
+    const Blocks square = Piece(Type::O2);
+    struct Case {
+        const Blocks* piece;
+        int row, col;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {&bar, 0, 5, false}, {&bar, 0, 6, true},     // would reach column 8
+        {&bar, 7, 0, false}, {&bar, 8, 0, true},     // row numberRow
+        {&bar, -1, 0, true}, {&bar, 0, -1, true},
+        {&square, 1, 1, false}, {&square, 0, 1, true},  // row -1
+        {&square, 1, 0, true},                           // column -1
+        {&square, 7, 3, true},                           // row 8
+        {&square, 6, 6, false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(grid->InvalidPoint(*k.piece, k.row, k.col), k.invalid)
+            << "main on " << k.row << "," << k.col;
+    }
+}
+
+TEST_F(GridTest, OccupiedCellRefusesThePiece) {
+    Place(3, 4);
+    const Blocks bar = Piece(Type::I1);
+    EXPECT_TRUE(grid->InvalidPoint(bar, 3, 2));
+    EXPECT_TRUE(grid->InvalidPoint(bar, 3, 4));
+    EXPECT_FALSE(grid->InvalidPoint(bar, 3, 5));
+    EXPECT_FALSE(grid->InvalidPoint(bar, 3, 1));
+}
+
+TEST_F(GridTest, OnlyOnePlaceLeft) {
+    // Everything full but a 1x3 gap on row 5, columns 2 to 4.
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            if (!(r == 5 && c >= 2 && c <= 4)) {
+                Place(r, c);
+            }
+        }
+    }
+    const Blocks bar = Piece(Type::I1);
+    EXPECT_FALSE(grid->InvalidPlacePattem(bar));
+    EXPECT_FALSE(grid->ValidPlaceMoreThanOne(bar));
+    EXPECT_EQ(grid->PosValidPattem(bar), engine::Vec2(2, 5));
+    EXPECT_EQ(grid->GetPlacePattem(bar), Vec2(5, 2));
+    EXPECT_TRUE(grid->ValidPlaceMoreThanOne(Piece(Type::I0)));
+}
+
+TEST_F(GridTest, FitsNowhereLooksLikeTheCorner) {
+    Layout({"XXXXXXXX", "X.X.X.X.", "XXXXXXXX", ".X.X.X.X", "XXXXXXXX", "X.X.X.X.", "XXXXXXXX",
+            ".X.X.X.X"});
+    const Blocks pair = Piece(Type::I0);
+    EXPECT_TRUE(grid->InvalidPlacePattem(pair));
+    EXPECT_FALSE(grid->ValidPlaceMoreThanOne(pair));
+    EXPECT_EQ(grid->PosValidPattem(pair), engine::Vec2(0, 0));
+    EXPECT_EQ(grid->GetPlacePattem(pair), Vec2(0, 0));
+    EXPECT_FALSE(grid->InvalidPlacePattem(Piece(Type::O0)));
+}
+
+TEST_F(GridTest, SetAllBlockReturnsEveryBlockToThePool) {
+    Layout({"X......X", "........", "..XX....", "X......."});
+    const std::size_t pooled = creater->listCube.size();
+    CubeUnit* corner = grid->At(7, 7);
+    grid->SetAllBlock();
+    EXPECT_EQ(creater->listCube.size(), pooled + 5);
+    EXPECT_TRUE(std::all_of(grid->grid.begin(), grid->grid.end(), [](auto* b) { return !b; }));
+    EXPECT_EQ(corner->node().WorldPosition(), engine::Vec3(0, -100, 0));
+    EXPECT_EQ(corner->row, 7);  // blocks keep their last cell
+    EXPECT_EQ(corner->col, 7);
+}
+
+class SmallBoardTest : public BoardFixture {
+protected:
+    void SetUp() override { Build(0, 5); }
+};
+
+TEST_F(SmallBoardTest, BoardWithoutRowsFitsNothing) {
+    const Blocks single = Piece(Type::O0);
+    EXPECT_TRUE(grid->InvalidPlacePattem(single));
+    EXPECT_FALSE(grid->ValidPlaceMoreThanOne(single));
+    EXPECT_TRUE(grid->IsColFillWith(0, 2));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "game/board/SaveText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tessel::FormatSaveText;
+using tessel::ParseSaveText;
+using tessel::SavedGame;
+using tessel::SavedPiece;
+using Type = tessel::TypePattem::Type;
+
+// Two rows, three columns: ID 3 on (0, 0); ID 0 on (1, 1) and ID 7 on (1, 2); score 125;
+// an I1 turned once, an empty slot, an unturned LB0.
+SavedGame WorkedExample() {
+    SavedGame game;
+    game.cells = {3, 9, 9, 9, 0, 7};
+    game.score = 125;
+    game.tray = {SavedPiece{Type::I1, 1}, std::nullopt, SavedPiece{Type::LB0, 0}};
+    return game;
+}
+
+constexpr const char* kWorkedText = "3-9-9-9-0-7-+125+I1-1++LB0-0";
+
+TEST(SaveTextTest, WorkedExampleWritesTheStoredText) {
+    const std::string text = FormatSaveText(WorkedExample());
+    EXPECT_EQ(text, kWorkedText);
+    EXPECT_EQ(text.size(), 28u);
+}
+
+TEST(SaveTextTest, WorkedExampleReadsBack) {
+    const std::optional<SavedGame> game = ParseSaveText(kWorkedText, 2, 3);
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(*game, WorkedExample());
+    EXPECT_EQ(FormatSaveText(*game), kWorkedText);
+}
+
+TEST(SaveTextTest, EmptyTrayAndLargeNumbersRoundTrip) {
+    SavedGame game;
+    game.cells.assign(64, 9);
+    game.cells[63] = 8;
+    game.score = 2147483647;
+    game.tray = {std::nullopt, SavedPiece{Type::Plus, 2}, std::nullopt};
+    const std::string text = FormatSaveText(game);
+    std::string cells;
+    for (int i = 0; i < 63; ++i) {
+        cells += "9-";
+    }
+    EXPECT_EQ(text, cells + "8-+2147483647++Plus-2+");
+    EXPECT_EQ(ParseSaveText(text, 8, 8), game);
+}
+
+struct DamagedCase {
+    const char* why;
+    std::string text;
+};
+
+TEST(SaveTextTest, DamagedTextsAreRefusedWhole) {
+    const DamagedCase cases[] = {
+        {"empty", ""},
+        {"four fields", "3-9-9-9-0-7-+125+I1-1+"},
+        {"six fields", "3-9-9-9-0-7-+125+I1-1++LB0-0+"},
+        {"one cell short", "3-9-9-9-0-+125+I1-1++LB0-0"},
+        {"one cell too many", "3-9-9-9-0-7-9-+125+I1-1++LB0-0"},
+        {"last cell without its dash", "3-9-9-9-0-7+125+I1-1++LB0-0"},
+        {"empty cell entry", "3--9-9-0-7-+125+I1-1++LB0-0"},
+        {"cell not a number", "3-x-9-9-0-7-+125+I1-1++LB0-0"},
+        {"cell with a sign", "3-+9-9-9-0-7-+125+I1-1++LB0-0"},
+        {"cell out of range", "3-10-9-9-0-7-+125+I1-1++LB0-0"},
+        {"cell overflowing", "3-99999999999-9-9-0-7-+125+I1-1++LB0-0"},
+        {"score missing", "3-9-9-9-0-7-++I1-1++LB0-0"},
+        {"score not a number", "3-9-9-9-0-7-+12a+I1-1++LB0-0"},
+        {"negative score", "3-9-9-9-0-7-+-125+I1-1++LB0-0"},
+        {"score with spaces", "3-9-9-9-0-7-+ 125+I1-1++LB0-0"},
+        {"score overflowing", "3-9-9-9-0-7-+2147483648+I1-1++LB0-0"},
+        {"unknown type", "3-9-9-9-0-7-+125+L2-1++LB0-0"},
+        {"type in lower case", "3-9-9-9-0-7-+125+i1-1++LB0-0"},
+        {"type without count", "3-9-9-9-0-7-+125+I1++LB0-0"},
+        {"type with empty count", "3-9-9-9-0-7-+125+I1-++LB0-0"},
+        {"count not a number", "3-9-9-9-0-7-+125+I1-one++LB0-0"},
+        {"negative count", "3-9-9-9-0-7-+125+I1--1++LB0-0"},
+        {"count without type", "3-9-9-9-0-7-+125+-1++LB0-0"},
+        {"two counts", "3-9-9-9-0-7-+125+I1-1-2++LB0-0"},
+    };
+    for (const DamagedCase& k : cases) {
+        EXPECT_FALSE(ParseSaveText(k.text, 2, 3).has_value()) << k.why << ": " << k.text;
+    }
+}
+
+TEST(SaveTextTest, TextOfAnotherBoardSizeIsRefused) {
+    EXPECT_FALSE(ParseSaveText(kWorkedText, 3, 3).has_value());
+    EXPECT_FALSE(ParseSaveText(kWorkedText, 1, 3).has_value());
+    EXPECT_TRUE(ParseSaveText(kWorkedText, 3, 2).has_value());  // same cell count
+}
+
+TEST(SaveTextTest, ColoursOutsideThePaletteAreRefused) {
+    EXPECT_TRUE(ParseSaveText(kWorkedText, 2, 3, 8).has_value());
+    EXPECT_FALSE(ParseSaveText(kWorkedText, 2, 3, 7).has_value());  // ID 7 has no colour
+    EXPECT_TRUE(ParseSaveText("8-9-9-9-9-9-+0+++", 2, 3).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlDeleter.h"
+
+namespace {
+
+using platform::SdlPtr;
+using platform::SdlRenderer;
+
+// The renderer drawing into a software surface whose pixels the tests read.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 200, kH = 100;
+    SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl{SDL_CreateSoftwareRenderer(surface.get())};
+    SdlRenderer renderer{sdl.get()};
+
+    SDL_Color At(int x, int y) const {
+        const auto* row =
+            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    }
+    // Bounds of the pixels that pass `lit`: {minX, minY, maxX, maxY}, or all -1 for none.
+    template <typename Pred>
+    std::array<int, 4> Bounds(Pred lit) const {
+        std::array<int, 4> b{kW, kH, -1, -1};
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                if (lit(At(x, y))) {
+                    b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                }
+            }
+        }
+        return b[2] < 0 ? std::array<int, 4>{-1, -1, -1, -1} : b;
+    }
+    static engine::DrawList Black() {
+        engine::DrawList list;
+        list.clearColor = {0, 0, 0, 1};
+        return list;
+    }
+};
+
+bool Greenish(SDL_Color c) { return c.g > 128 && c.r < 64; }
+bool Reddish(SDL_Color c) { return c.r > 128 && c.g < 64; }
+
+TEST_F(SdlRendererTest, TextSitsOnItsAnchorByAlignment) {
+    struct Case {
+        engine::TextAlign align;
+        bool leftOfAnchor, rightOfAnchor;
+    };
+    const engine::Vec2 anchor{100, 50};
+    for (const Case& c : {Case{engine::TextAlign::Left, false, true},
+                          Case{engine::TextAlign::Center, true, true},
+                          Case{engine::TextAlign::Right, true, false}}) {
+        engine::DrawList list = Black();
+        list.AddText(0, "808", anchor, 30, {0, 1, 0, 1}, c.align, true);
+        renderer.Present(list);
+        const auto b = Bounds(Greenish);
+        ASSERT_GE(b[0], 0) << static_cast<int>(c.align);
+        EXPECT_EQ(b[0] < anchor.x - 5, c.leftOfAnchor) << static_cast<int>(c.align);
+        EXPECT_EQ(b[2] > anchor.x + 5, c.rightOfAnchor) << static_cast<int>(c.align);
+        if (c.align == engine::TextAlign::Center) {
+            EXPECT_NEAR((b[0] + b[2]) * 0.5, anchor.x, 2.0);
+        }
+        // Numerals come out vertically centred on the anchor.
+        EXPECT_NEAR((b[1] + b[3]) * 0.5, anchor.y, 3.0);
+        EXPECT_NEAR(b[3] - b[1], 30 * 0.73, 3.0) << "digit height follows the pixel size";
+    }
+}
+
+TEST_F(SdlRendererTest, OutlineDrawsAroundTheFillOnlyWhenAsked) {
+    for (const float outline : {0.0f, 3.0f}) {
+        engine::DrawList list = Black();
+        list.AddText(0, "8", {100, 50}, 40, {0, 1, 0, 1}, engine::TextAlign::Center, true,
+                     {1, 0, 0, 1}, outline);
+        renderer.Present(list);
+        const auto fill = Bounds(Greenish);
+        const auto ring = Bounds(Reddish);
+        ASSERT_GE(fill[0], 0);
+        if (outline == 0) {
+            EXPECT_EQ(ring[0], -1);
+        } else {
+            ASSERT_GE(ring[0], 0);
+            EXPECT_LT(ring[0], fill[0]);
+            EXPECT_GT(ring[2], fill[2]);
+            EXPECT_LT(ring[1], fill[1]);
+            EXPECT_GT(ring[3], fill[3]);
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, TextSizesShareAtlasesByWholePixelAndFace) {
+    struct Case {
+        std::vector<std::pair<float, bool>> sizes;  // pixel size, bold
+        std::size_t atlases;
+    };
+    for (const Case& c : {Case{{{12.0f, true}, {12.4f, true}, {11.6f, true}}, 1},
+                          Case{{{12.0f, true}, {13.0f, true}}, 2},
+                          Case{{{20.0f, true}, {20.0f, false}}, 2}}) {
+        SdlRenderer fresh(sdl.get());
+        engine::DrawList list = Black();
+        for (const auto& [size, bold] : c.sizes) {
+            list.AddText(0, "Best 12", {100, 50}, size, {1, 1, 1, 1}, engine::TextAlign::Center,
+                         bold);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            fresh.Present(list);
+            EXPECT_EQ(fresh.atlasCount(), c.atlases) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(SdlRendererTest, QuadsDrawInListOrder) {
+    engine::DrawList list = Black();
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::Vec2 big[4] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
+    const engine::Vec2 small[4] = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
+    list.AddQuad(0, engine::kNoTexture, big, uv, {1, 0, 0, 1});
+    list.AddQuad(0, engine::kNoTexture, small, uv, {0, 1, 0, 0.5f});
+    renderer.Present(list);
+    const SDL_Color under = At(20, 20);
+    const SDL_Color over = At(50, 50);
+    EXPECT_EQ((std::array{under.r, under.g, under.b}), (std::array<Uint8, 3>{255, 0, 0}));
+    // Half green blended over red.
+    EXPECT_NEAR(over.r, 127, 2);
+    EXPECT_NEAR(over.g, 127, 2);
+    EXPECT_EQ(At(150, 50).r, 0);
+}
+
+TEST_F(SdlRendererTest, TexturesKeepTheirSizes) {
+    const engine::TextureId a = renderer.CreateTexture(engine::Image(3, 5));
+    const engine::TextureId b = renderer.CreateTexture(engine::Image(64, 2));
+    ASSERT_NE(a, engine::kNoTexture);
+    ASSERT_NE(b, engine::kNoTexture);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(renderer.TextureSize(a), engine::Vec2(3, 5));
+    EXPECT_EQ(renderer.TextureSize(b), engine::Vec2(64, 2));
+    EXPECT_EQ(renderer.TextureSize(engine::kNoTexture), engine::Vec2());
+    EXPECT_EQ(renderer.CreateTexture(engine::Image()), engine::kNoTexture);
+}
+
+TEST(SdlRendererFonts, MissingFontNamesTheFileAndThePackage) {
+    SdlPtr<SDL_Surface, SDL_FreeSurface> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl(SDL_CreateSoftwareRenderer(surface.get()));
+    const std::string missing = "/nonexistent/DejaVuSans-Bold.ttf";
+    try {
+        SdlRenderer r(sdl.get(), SdlRenderer::kRegularFont, missing);
+        FAIL() << "a missing font must not be accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "font not found: " + missing + " (install fonts-dejavu-core)");
+    }
+}
+
+}  // namespace
