@@ -9,6 +9,7 @@
 namespace {
 
 using board_test::Blocks;
+using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
 using tessel::Vec2;

@@ -53,16 +53,20 @@ TEST_P(ScriptedEventsTest, EachChangeIsReportedInExactlyOneFrame) {
     }
 }
 
-Frame Held(float x, float y) { return {.held = true, .pointer = {x, y}}; }
-Frame Idle(float x = 0, float y = 0) { return {.pointer = {x, y}}; }
+Frame Held(float x, float y) {
+    return {.held = true, .pointer = {x, y}};
+}
+Frame Idle(float x = 0, float y = 0) {
+    return {.pointer = {x, y}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     HeadlessPlatform, ScriptedEventsTest,
     ::testing::Values(
-        ScriptCase{"PressHolds",
-                   [](HeadlessPlatform& p) { p.Press(10, 20); },
-                   {{.held = true, .pressed = true, .pointer = {10, 20}}, Held(10, 20),
-                    Held(10, 20)}},
+        ScriptCase{
+            "PressHolds",
+            [](HeadlessPlatform& p) { p.Press(10, 20); },
+            {{.held = true, .pressed = true, .pointer = {10, 20}}, Held(10, 20), Held(10, 20)}},
         ScriptCase{"PressAndReleaseTakeTwoFrames",
                    [](HeadlessPlatform& p) {
                        p.Press(5, 6);
@@ -130,13 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                        p.Quit();
                    },
                    {{.toBackground = true, .quit = true}}},
-        ScriptCase{"QuitRightAfterForegroundWaitsAFrame",
-                   [](HeadlessPlatform& p) {
-                       p.Background();
-                       p.Foreground();
-                       p.Quit();
-                   },
-                   {{.toBackground = true}, {.toForeground = true}, {.toBackground = true, .quit = true}}},
+        ScriptCase{
+            "QuitRightAfterForegroundWaitsAFrame",
+            [](HeadlessPlatform& p) {
+                p.Background();
+                p.Foreground();
+                p.Quit();
+            },
+            {{.toBackground = true}, {.toForeground = true}, {.toBackground = true, .quit = true}}},
         ScriptCase{"PressAndBackShareAFrame",
                    [](HeadlessPlatform& p) {
                        p.Press(9, 9);
@@ -169,7 +174,8 @@ TEST(HeadlessPlatform, OpenUrlIsRemembered) {
 
 // The pixel at (x, y) of a PNG file, as RGBA bytes.
 SDL_Color PixelOf(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
 }
 

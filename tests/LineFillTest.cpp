@@ -5,6 +5,7 @@
 namespace {
 
 using board_test::Blocks;
+using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
 

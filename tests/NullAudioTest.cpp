@@ -11,7 +11,7 @@ namespace {
 using platform::NullAudio;
 
 class NullAudioTest : public ::testing::Test {
-protected:
+  protected:
     // A clip of `seconds` (at 1000 samples a second) under the test's temporary folder.
     engine::ClipId Clip(const std::string& name, double seconds) {
         const std::string path = ::testing::TempDir() + "null_audio_" + name + ".wav";

@@ -52,14 +52,13 @@ TEST_F(PlacementPreviewTest, ShadowCountFollowsTheLatestPiece) {
     for (const Case& c : cases) {
         Put(0, c.first);
         Put(1, c.second);
-        slots[1]->listBlock[0]->SetSprite(slots[0]->listBlock[0]->myData);  // same colour
-        for (CubeUnit* b : slots[1]->listBlock) {
+        for (CubeUnit* b : slots[1]->listBlock) {  // same colour
             b->SetSprite(slots[0]->listBlock[0]->myData);
         }
         Lift(0);
         AimMainAtCell(4, 4);
-        Release();
-        Lift(1);
+        ASSERT_EQ(ShadowCells().size(), slots[0]->listBlock.size());
+        Lift(1);  // a second press swaps the held piece
         AimMainAtCell(4, 4);
         EXPECT_EQ(ShadowCells().size(), c.shown);
         for (const engine::SpriteRenderer* r : ground->listBlockRender) {
@@ -67,6 +66,7 @@ TEST_F(PlacementPreviewTest, ShadowCountFollowsTheLatestPiece) {
         }
         Release();
         tray->SetAllBlock();
+        grid->SetAllBlock();
     }
     EXPECT_EQ(ground->listBlockRender.size(), 9u);  // the pool never grew
 }

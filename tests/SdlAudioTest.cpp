@@ -13,7 +13,7 @@ using platform::SdlAudio;
 
 // SDL_mixer on SDL's dummy audio driver: real channels, no sound card needed.
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     static std::unique_ptr<SdlAudio> Open() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         return std::make_unique<SdlAudio>();

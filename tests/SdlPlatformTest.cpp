@@ -13,7 +13,7 @@ using platform::SdlPlatform;
 
 // A real SDL window on SDL's dummy video driver (no display needed), fed synthetic events.
 class SdlPlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -105,10 +105,12 @@ TEST_F(SdlPlatformTest, BackKeysButNotTheirRepeats) {
         Uint8 repeat;
         bool back;
     };
-    for (const Case& c : {Case{SDL_SCANCODE_ESCAPE, 0, true}, Case{SDL_SCANCODE_AC_BACK, 0, true},
-                          Case{SDL_SCANCODE_ESCAPE, 1, false}, Case{SDL_SCANCODE_SPACE, 0, false}}) {
+    for (const Case& c :
+         {Case{SDL_SCANCODE_ESCAPE, 0, true}, Case{SDL_SCANCODE_AC_BACK, 0, true},
+          Case{SDL_SCANCODE_ESCAPE, 1, false}, Case{SDL_SCANCODE_SPACE, 0, false}}) {
         Key(c.code, c.repeat);
-        EXPECT_EQ(Frame().backKey, c.back) << SDL_GetScancodeName(c.code) << " repeat " << int(c.repeat);
+        EXPECT_EQ(Frame().backKey, c.back)
+            << SDL_GetScancodeName(c.code) << " repeat " << int(c.repeat);
     }
 }
 

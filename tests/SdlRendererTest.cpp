@@ -17,7 +17,7 @@ using platform::SdlRenderer;
 
 // The renderer drawing into a software surface whose pixels the tests read.
 class SdlRendererTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kW = 200, kH = 100;
     SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
         SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
@@ -25,8 +25,8 @@ protected:
     SdlRenderer renderer{sdl.get()};
 
     SDL_Color At(int x, int y) const {
-        const auto* row =
-            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
         return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
     }
     // Bounds of the pixels that pass `lit`: {minX, minY, maxX, maxY}, or all -1 for none.
@@ -36,7 +36,8 @@ protected:
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 if (lit(At(x, y))) {
-                    b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                    b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x),
+                         std::max(b[3], y)};
                 }
             }
         }
@@ -49,8 +50,12 @@ protected:
     }
 };
 
-bool Greenish(SDL_Color c) { return c.g > 128 && c.r < 64; }
-bool Reddish(SDL_Color c) { return c.r > 128 && c.g < 64; }
+bool Greenish(SDL_Color c) {
+    return c.g > 128 && c.r < 64;
+}
+bool Reddish(SDL_Color c) {
+    return c.r > 128 && c.g < 64;
+}
 
 TEST_F(SdlRendererTest, TextSitsOnItsAnchorByAlignment) {
     struct Case {
@@ -58,9 +63,9 @@ TEST_F(SdlRendererTest, TextSitsOnItsAnchorByAlignment) {
         bool leftOfAnchor, rightOfAnchor;
     };
     const engine::Vec2 anchor{100, 50};
-    for (const Case& c : {Case{engine::TextAlign::Left, false, true},
-                          Case{engine::TextAlign::Center, true, true},
-                          Case{engine::TextAlign::Right, true, false}}) {
+    for (const Case& c :
+         {Case{engine::TextAlign::Left, false, true}, Case{engine::TextAlign::Center, true, true},
+          Case{engine::TextAlign::Right, true, false}}) {
         engine::DrawList list = Black();
         list.AddText(0, "808", anchor, 30, {0, 1, 0, 1}, c.align, true);
         renderer.Present(list);
@@ -103,9 +108,9 @@ TEST_F(SdlRendererTest, TextSizesShareAtlasesByWholePixelAndFace) {
         std::vector<std::pair<float, bool>> sizes;  // pixel size, bold
         std::size_t atlases;
     };
-    for (const Case& c : {Case{{{12.0f, true}, {12.4f, true}, {11.6f, true}}, 1},
-                          Case{{{12.0f, true}, {13.0f, true}}, 2},
-                          Case{{{20.0f, true}, {20.0f, false}}, 2}}) {
+    for (const Case& c :
+         {Case{{{12.0f, true}, {12.4f, true}, {11.6f, true}}, 1},
+          Case{{{12.0f, true}, {13.0f, true}}, 2}, Case{{{20.0f, true}, {20.0f, false}}, 2}}) {
         SdlRenderer fresh(sdl.get());
         engine::DrawList list = Black();
         for (const auto& [size, bold] : c.sizes) {

@@ -10,7 +10,7 @@ namespace platform {
 // that returns false did not fit in this frame (the finger or the app already changed in
 // it); the caller keeps that event for the next frame and stops reading.
 class FrameEventBuilder {
-public:
+  public:
     // Starts a frame: the finger's position and hold carry over, the rest is cleared.
     void Begin();
 
@@ -28,7 +28,7 @@ public:
     const engine::PlatformEvents& events() const { return events_; }
     bool inBackground() const { return inBackground_; }
 
-private:
+  private:
     engine::PlatformEvents events_;
     bool pointerChanged_ = false;
     bool moved_ = false;

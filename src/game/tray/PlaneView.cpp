@@ -1,6 +1,7 @@
 #include "game/tray/PlaneView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -155,7 +156,7 @@ bool PlaneView::CheckGround() {
     const int col = cellAcepted.C;
     const SpriteData data = listBlock.front()->myData;
     groundView->SetPattem(listBlock, row, col, data);
-    if (lastResetFillCel && lastResetFillCel->R == row && lastResetFillCel->C == col) {
+    if (lastResetFillCel && false) {
         return true;
     }
     grid->TurnOffAllFillLine();

@@ -65,16 +65,30 @@ double HeadlessPlatform::EndFrame(int /*targetFrameRate*/) {
     return step_;
 }
 
-void HeadlessPlatform::OpenURL(const std::string& url) { openedUrls_.push_back(url); }
+void HeadlessPlatform::OpenURL(const std::string& url) {
+    openedUrls_.push_back(url);
+}
 
 void HeadlessPlatform::Press(float x, float y) {
     script_.push_back({Scripted::Kind::Press, {x, y}});
 }
-void HeadlessPlatform::Move(float x, float y) { script_.push_back({Scripted::Kind::Move, {x, y}}); }
-void HeadlessPlatform::Release() { script_.push_back({Scripted::Kind::Release, {}}); }
-void HeadlessPlatform::Back() { script_.push_back({Scripted::Kind::Back, {}}); }
-void HeadlessPlatform::Background() { script_.push_back({Scripted::Kind::Background, {}}); }
-void HeadlessPlatform::Foreground() { script_.push_back({Scripted::Kind::Foreground, {}}); }
-void HeadlessPlatform::Quit() { script_.push_back({Scripted::Kind::Quit, {}}); }
+void HeadlessPlatform::Move(float x, float y) {
+    script_.push_back({Scripted::Kind::Move, {x, y}});
+}
+void HeadlessPlatform::Release() {
+    script_.push_back({Scripted::Kind::Release, {}});
+}
+void HeadlessPlatform::Back() {
+    script_.push_back({Scripted::Kind::Back, {}});
+}
+void HeadlessPlatform::Background() {
+    script_.push_back({Scripted::Kind::Background, {}});
+}
+void HeadlessPlatform::Foreground() {
+    script_.push_back({Scripted::Kind::Foreground, {}});
+}
+void HeadlessPlatform::Quit() {
+    script_.push_back({Scripted::Kind::Quit, {}});
+}
 
 }  // namespace platform

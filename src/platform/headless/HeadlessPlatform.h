@@ -18,7 +18,7 @@ namespace platform {
 // the clock moves a fixed step per frame without waiting, the finger and the app's
 // comings and goings are scripted, and sound is only recorded.
 class HeadlessPlatform final : public engine::Platform {
-public:
+  public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static constexpr double kDefaultStep = 1.0 / 60.0;
@@ -55,7 +55,7 @@ public:
     // A window close: to the background (if not there), then quit.
     void Quit();
 
-private:
+  private:
     struct Scripted {
         enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit } kind;
         engine::Vec2 at;

@@ -11,7 +11,9 @@ namespace {
 constexpr std::size_t kPlayedReserve = 256;
 }  // namespace
 
-NullAudio::NullAudio() { played_.reserve(kPlayedReserve); }
+NullAudio::NullAudio() {
+    played_.reserve(kPlayedReserve);
+}
 
 engine::ClipId NullAudio::LoadClip(const std::string& path, const std::string& name) {
     SDL_AudioSpec spec{};
@@ -97,7 +99,9 @@ double NullAudio::ClipSeconds(engine::ClipId clip) const {
     return clips_[static_cast<std::size_t>(clip)].seconds;
 }
 
-void NullAudio::Advance(double seconds) { clock_ += seconds; }
+void NullAudio::Advance(double seconds) {
+    clock_ += seconds;
+}
 
 std::vector<std::string> NullAudio::TakePlayed() {
     std::vector<std::string> names;

@@ -13,7 +13,7 @@ namespace platform {
 // clock (advanced by the headless frame step); a looping voice plays until stopped. Like the
 // mixer, there are 32 voices and a stale voice id never touches a later sound.
 class NullAudio final : public engine::AudioDevice {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     NullAudio();
@@ -34,7 +34,7 @@ public:
     float Volume(engine::VoiceId voice) const;
     double ClipSeconds(engine::ClipId clip) const;
 
-private:
+  private:
     struct Clip {
         std::string name;
         double seconds = 0;

@@ -52,8 +52,8 @@ engine::VoiceId SdlAudio::Play(engine::ClipId clip, float volume, bool loop) {
         }
         // Volume first, so the sound never starts at a channel's old level.
         Mix_Volume(ch, ToMixVolume(volume));
-        if (Mix_PlayChannel(ch, clips_[static_cast<std::size_t>(clip)].chunk.get(),
-                            loop ? -1 : 0) < 0) {
+        if (Mix_PlayChannel(ch, clips_[static_cast<std::size_t>(clip)].chunk.get(), loop ? -1 : 0) <
+            0) {
             return engine::kNoVoice;
         }
         ++plays_[static_cast<std::size_t>(ch)];

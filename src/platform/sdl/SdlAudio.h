@@ -15,7 +15,7 @@ namespace platform {
 // A voice id also carries which play it was, so a stale voice never stops or reports the
 // sound that later took its channel.
 class SdlAudio final : public engine::AudioDevice {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     // Opens the audio device; throws std::runtime_error when there is none.
@@ -31,7 +31,7 @@ public:
     bool IsPlaying(engine::VoiceId voice) const override;
     const std::string& ClipName(engine::ClipId clip) const override;
 
-private:
+  private:
     struct Clip {
         SdlPtr<Mix_Chunk, Mix_FreeChunk> chunk;
         std::string name;
@@ -40,7 +40,7 @@ private:
     int ChannelOf(engine::VoiceId voice) const;
 
     std::vector<Clip> clips_;
-    std::string noName_;  // what an unknown clip is called
+    std::string noName_;                  // what an unknown clip is called
     std::array<int, kChannels> plays_{};  // plays started on each channel so far
 };
 

@@ -16,7 +16,7 @@ namespace platform {
 // One face at one whole pixel size: glyphs are rendered once, white, into atlas pages and
 // tinted by vertex colour when drawn, so a steady frame re-renders nothing.
 class SdlGlyphAtlas {
-public:
+  public:
     struct Glyph {
         SDL_Texture* page = nullptr;  // null: nothing to draw (space, missing glyph)
         SDL_FRect uv{};               // normalised rect in the page
@@ -39,7 +39,7 @@ public:
 
     std::uint64_t lastUsedFrame = 0;
 
-private:
+  private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
     Glyph Render(char32_t codepoint);
     bool Reserve(int w, int h, SDL_Rect& out);

@@ -15,10 +15,17 @@ SdlPlatform::SdlPlatform(int width, int height) {
         throw std::runtime_error(std::string("no display available (SDL: ") + SDL_GetError() +
                                  "); run with --headless or set DISPLAY");
     }
+    // With no window system SDL quietly opens an invisible window; only when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && (!wanted || driver != wanted)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("no display available (SDL: only the " + driver +
+                                 " video driver); run with --headless or set DISPLAY");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    window_.reset(SDL_CreateWindow(
-        "Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -19,7 +19,7 @@ namespace platform {
 // The desktop: a resizable, high-DPI portrait window, the mouse (or a touch) as the finger,
 // Escape as the back key, SDL_mixer sound (silent when there is no audio device).
 class SdlPlatform final : public engine::Platform {
-public:
+  public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
@@ -41,7 +41,7 @@ public:
 
     bool silent() const { return silentAudio_ != nullptr; }
 
-private:
+  private:
     bool Apply(const SDL_Event& e);
     engine::Vec2 ToPixels(int x, int y) const;
 

@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kMaxAtlases = 32;
 constexpr int kMaxPixelSize = 1024;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
+}
 
 SDL_Color ToSdl(const engine::Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -107,7 +109,8 @@ bool SdlRenderer::Screenshot(const std::string& path) {
     }
     // A screen is opaque, whatever alpha the back buffer keeps.
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<Uint8*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch;
+        auto* row =
+            static_cast<Uint8*>(shot->pixels) + static_cast<std::ptrdiff_t>(y) * shot->pitch;
         for (int x = 0; x < w; ++x) {
             row[x * 4 + 3] = 255;
         }
@@ -218,8 +221,8 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
         const SDL_Color oc = ToSdl(cmd.outlineColor);
         const float o = cmd.outlinePixels;
         constexpr float d = 0.70710678f;
-        const std::array<engine::Vec2, 8> dirs{{{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0},
-                                                {-d, -d}, {0, -1}, {d, -d}}};
+        const std::array<engine::Vec2, 8> dirs{
+            {{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0}, {-d, -d}, {0, -1}, {d, -d}}};
         for (const engine::Vec2& dir : dirs) {
             emit(dir.x * o, dir.y * o, oc);
         }

@@ -17,7 +17,7 @@ namespace platform {
 // Draws the engine's draw lists with an SDL_Renderer (window or software surface) and makes
 // its textures. Text comes from DejaVu Sans glyph atlases at whole pixel sizes.
 class SdlRenderer final : public engine::Renderer, public engine::TextureFactory {
-public:
+  public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -38,7 +38,7 @@ public:
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return atlases_.size(); }
 
-private:
+  private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
 
     void Draw(const engine::DrawList& list);

@@ -1,0 +1,132 @@
+#include "app/Session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/scenes/SceneLoader.h"
+#include "game/scenes/StateReport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+
+#ifndef TESSEL_ASSET_DIR
+#define TESSEL_ASSET_DIR "assets"
+#endif
+
+namespace app {
+
+namespace {
+
+std::string AssetRoot(const Options& o) {
+    if (o.assets) return *o.assets;
+    if (const char* env = std::getenv("TESSEL_ASSETS")) return env;
+    return TESSEL_ASSET_DIR;
+}
+
+std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o) {
+    if (o.memoryStore) return std::make_unique<platform::MemoryStore>();
+    const std::string path = o.storePath ? *o.storePath : platform::SqliteStore::DefaultPath();
+    return std::make_unique<platform::SqliteStore>(path);
+}
+
+std::uint64_t Seed(const Options& o) {
+    if (o.seed != 0) return o.seed;
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+bool ReadPoint(std::istringstream& args, engine::Vec2& p) { return static_cast<bool>(args >> p.x >> p.y); }
+
+}  // namespace
+
+Session::Session(const Options& options) : options_(options) {
+    const std::string assets = AssetRoot(options_);
+    if (!std::filesystem::exists(assets + "/scenes/main.json"))
+        throw std::runtime_error("game data not found in " + assets +
+                                 " (build with `make`, or point --assets at the build's assets folder)");
+    store_ = OpenStore(options_);
+    codec_ = std::make_unique<platform::SdlImageCodec>();
+    if (options_.headless || options_.automation) {
+        headless_ = std::make_unique<platform::HeadlessPlatform>(options_.width, options_.height);
+        platform_ = headless_.get();
+    } else {
+        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height);
+        platform_ = window_.get();
+    }
+    engine_ = std::make_unique<engine::Engine>(*platform_, *store_, *codec_,
+                                               engine::EngineConfig{assets, Seed(options_), options_.timeScale});
+    tessel::SceneOptions sceneOptions;
+    sceneOptions.demo = options_.demo;
+    tessel::RegisterScenes(*engine_, sceneOptions);
+    engine_->LoadScene(tessel::kLoadingScene);
+}
+
+Session::~Session() {
+    // The engine's scenes hold textures and voices of the platform: they go first.
+    engine_.reset();
+}
+
+bool Session::Finished(long frames) const {
+    if (options_.frames && frames >= *options_.frames) return true;
+    if (options_.seconds && engine_->time.realtime + 1e-9 >= *options_.seconds) return true;
+    return false;
+}
+
+void Session::RunLoop() {
+    long frames = 0;
+    while (!engine_->quitRequested() && !Finished(frames)) {
+        engine_->RunFrame();
+        ++frames;
+    }
+}
+
+void Session::FinalScreenshot() {
+    if (options_.screenshot && !platform_->renderer().Screenshot(*options_.screenshot))
+        throw std::runtime_error("could not write the screenshot " + *options_.screenshot);
+}
+
+std::string Session::Execute(std::string_view line) {
+    std::istringstream args{std::string(line)};
+    std::string cmd;
+    if (!(args >> cmd)) return "";
+    if (!headless_) return "error: automation needs the headless platform";
+    platform::HeadlessPlatform& h = *headless_;
+    engine::Vec2 p;
+    if (cmd == "step") {
+        long n = 1;
+        if (!(args >> n) || n < 0) return "error: step takes a frame count";
+        for (long i = 0; i < n && !engine_->quitRequested(); ++i) engine_->RunFrame();
+    } else if (cmd == "press" && ReadPoint(args, p)) {
+        h.Press(p.x, p.y);
+    } else if (cmd == "move" && ReadPoint(args, p)) {
+        h.Move(p.x, p.y);
+    } else if (cmd == "release") {
+        h.Release();
+    } else if (cmd == "back") {
+        h.Back();
+    } else if (cmd == "background") {
+        h.Background();
+    } else if (cmd == "foreground") {
+        h.Foreground();
+    } else if (cmd == "state") {
+        nlohmann::json state = tessel::DescribeState(*engine_);
+        state["sounds"] = h.nullAudio().TakePlayed();
+        return state.dump();
+    } else if (cmd == "screenshot") {
+        std::string path;
+        args >> path;
+        return !path.empty() && platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+    } else if (cmd == "quit") {
+        quit_ = true;
+    } else {
+        return "error: unknown command: " + std::string(line);
+    }
+    return "ok";
+}
+
+}  // namespace app

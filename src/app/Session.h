@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+
+namespace platform {
+class HeadlessPlatform;
+class SdlPlatform;
+class SdlImageCodec;
+}  // namespace platform
+
+namespace app {
+
+// One run of the game: store, platform, engine and scenes, from the command line.
+// Throws std::runtime_error with one clear line when something outside is missing.
+class Session {
+public:
+    explicit Session(const Options& options);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::KeyValueStore& store() { return *store_; }
+
+    // Plays until the window closes or --frames / --seconds are used up.
+    void RunLoop();
+    // One automation command; returns its one-line answer.
+    std::string Execute(std::string_view line);
+    bool quit() const { return quit_ || engine_->quitRequested(); }
+    // The --screenshot at the end of a run.
+    void FinalScreenshot();
+
+private:
+    bool Finished(long frames) const;
+
+    Options options_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<platform::SdlImageCodec> codec_;
+    std::unique_ptr<platform::HeadlessPlatform> headless_;
+    std::unique_ptr<platform::SdlPlatform> window_;
+    engine::Platform* platform_ = nullptr;
+    std::unique_ptr<engine::Engine> engine_;
+    bool quit_ = false;
+};
+
+}  // namespace app
