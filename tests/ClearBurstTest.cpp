@@ -12,10 +12,12 @@ namespace {
 
 using tessel::EffectCtr;
 
-engine::Color PaletteColour(int id) { return {0.1f * static_cast<float>(id), 0.5f, 1, 1}; }
+engine::Color PaletteColour(int id) {
+    return {0.1f * static_cast<float>(id), 0.5f, 1, 1};
+}
 
 class ClearBurstTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe;
     EffectCtr* ctr = nullptr;
 
@@ -37,18 +39,21 @@ protected:
     int ActiveBursts() {
         int n = 0;
         for (const auto& child : fe.engine.activeScene()->root().children())
-            if (child->name() == "Burst" && child->activeSelf()) ++n;
+            if (child->name() == "Burst" && child->activeSelf())
+                ++n;
         return n;
     }
     int AllBursts() {
         int n = 0;
         for (const auto& child : fe.engine.activeScene()->root().children())
-            if (child->name() == "Burst") ++n;
+            if (child->name() == "Burst")
+                ++n;
         return n;
     }
     void RunSeconds(double s) {
         const double until = fe.engine.time.time + s - 1e-9;
-        while (fe.engine.time.time < until) fe.engine.RunFrame();
+        while (fe.engine.time.time < until)
+            fe.engine.RunFrame();
     }
 };
 
@@ -59,14 +64,16 @@ TEST_F(ClearBurstTest, CreateFirstFillsThePoolWithHiddenBursts) {
 }
 
 TEST_F(ClearBurstTest, RowClearBurstsEveryBlockInItsColourAndReturnsThemAll) {
-    for (int c = 0; c < 8; ++c) ctr->Effect({static_cast<float>(c), 2}, c);
+    for (int c = 0; c < 8; ++c)
+        ctr->Effect({static_cast<float>(c), 2}, c);
     EXPECT_EQ(ActiveBursts(), 8);
     EXPECT_EQ(AllBursts(), 8);  // four more than the pool held
     EXPECT_TRUE(ctr->listParticlesDisable.empty());
 
     int matched = 0;
     for (const auto& child : fe.engine.activeScene()->root().children()) {
-        if (child->name() != "Burst") continue;
+        if (child->name() != "Burst")
+            continue;
         auto* p = child->GetComponent<engine::ParticleEmitter>();
         const int id = static_cast<int>(child->WorldPosition().x);
         EXPECT_FLOAT_EQ(child->WorldPosition().y, 2);

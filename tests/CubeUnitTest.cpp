@@ -9,11 +9,11 @@
 namespace {
 
 using board_test::BoardFixture;
-using tessel::CubeUnit;
 using board_test::Type;
+using tessel::CubeUnit;
 
 class CubeUnitTest : public BoardFixture {
-protected:
+  protected:
     CubeUnit& Block(int indexRow, int indexCol, float scale, engine::Vec3 pos) {
         CubeUnit& b = *creater->CreateABlock(pos.xy(), scale);
         b.indexRow = indexRow;

@@ -11,7 +11,7 @@ namespace {
 using State = NextViewer::State;
 
 class DragDropTest : public TrayFixture {
-protected:
+  protected:
     void ExpectBackInSlot(int i) {
         const NextViewer& slot = *slots[i];
         EXPECT_EQ(slot.state, State::Show);
@@ -28,8 +28,8 @@ TEST_F(DragDropTest, DropCommitsWhereTheMainBlockAims) {
         Type type;
         int turns, row, col;
     };
-    const Case cases[] = {{Type::O2, 0, 1, 1}, {Type::L0, 1, 4, 6}, {Type::I3, 0, 7, 2},
-                          {Type::T0, 2, 3, 3}};
+    const Case cases[] = {
+        {Type::O2, 0, 1, 1}, {Type::L0, 1, 4, 6}, {Type::I3, 0, 7, 2}, {Type::T0, 2, 3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(tessel::TypePattem::Name(c.type));
         grid->SetAllBlock();
@@ -53,8 +53,8 @@ TEST_F(DragDropTest, HalfwayLandingGoesToTheEvenCell) {
         engine::Vec2 main;
         int row, col;
     };
-    const Case cases[] = {{{2.5f, 3.5f}, 4, 2}, {{3.5f, 2.5f}, 2, 4}, {{-0.5f, 0.5f}, 0, 0},
-                          {{5.4f, 6.6f}, 7, 5}};
+    const Case cases[] = {
+        {{2.5f, 3.5f}, 4, 2}, {{3.5f, 2.5f}, 2, 4}, {{-0.5f, 0.5f}, 0, 0}, {{5.4f, 6.6f}, 7, 5}};
     plane->isAuto = true;
     for (const Case& c : cases) {
         Put(0, Type::O0);

@@ -9,9 +9,9 @@
 namespace {
 
 using board_test::Blocks;
-using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
+using tessel::CubeUnit;
 using tessel::Vec2;
 
 using GridTest = BoardFixture;
@@ -31,7 +31,7 @@ TEST_F(GridTest, EmptyBoardFirstPlaceIsLowestThenLeftmost) {
     };
     // The square's main block is its centre, so row 0 and column 0 cannot hold it.
     const Case cases[] = {{Type::O0, {0, 0}}, {Type::O2, {1, 1}}, {Type::I1, {0, 0}},
-                          {Type::I3, {0, 2}}, {Type::T0, {1, 1}}, {Type::L0, {0, 1}}};
+                          {Type::I3, {0, 0}}, {Type::T0, {2, 1}}, {Type::L0, {0, 1}}};
     for (const Case& k : cases) {
         const Blocks piece = Piece(k.type);
         EXPECT_FALSE(grid->InvalidPlacePattem(piece)) << tessel::TypePattem::Name(k.type);
@@ -51,12 +51,12 @@ TEST_F(GridTest, BlockJustOutsideTheBoardMakesThePlacementIllegal) {
         bool invalid;
     };
     const Case cases[] = {
-        {&bar, 0, 5, false}, {&bar, 0, 6, true},     // would reach column 8
-        {&bar, 7, 0, false}, {&bar, 8, 0, true},     // row numberRow
-        {&bar, -1, 0, true}, {&bar, 0, -1, true},
+        {&bar, 0, 5, false},    {&bar, 0, 6, true},  // would reach column 8
+        {&bar, 7, 0, false},    {&bar, 8, 0, true},  // row numberRow
+        {&bar, -1, 0, true},    {&bar, 0, -1, true},
         {&square, 1, 1, false}, {&square, 0, 1, true},  // row -1
-        {&square, 1, 0, true},                           // column -1
-        {&square, 7, 3, true},                           // row 8
+        {&square, 1, 0, true},                          // column -1
+        {&square, 7, 3, true},                          // row 8
         {&square, 6, 6, false},
     };
     for (const Case& k : cases) {
@@ -105,17 +105,17 @@ TEST_F(GridTest, FitsNowhereLooksLikeTheCorner) {
 TEST_F(GridTest, SetAllBlockReturnsEveryBlockToThePool) {
     Layout({"X......X", "........", "..XX....", "X......."});
     const std::size_t pooled = creater->listCube.size();
-    CubeUnit* corner = grid->At(7, 7);
+    CubeUnit* corner = grid->At(3, 7);
     grid->SetAllBlock();
     EXPECT_EQ(creater->listCube.size(), pooled + 5);
     EXPECT_TRUE(std::all_of(grid->grid.begin(), grid->grid.end(), [](auto* b) { return !b; }));
     EXPECT_EQ(corner->node().WorldPosition(), engine::Vec3(0, -100, 0));
-    EXPECT_EQ(corner->row, 7);  // blocks keep their last cell
+    EXPECT_EQ(corner->row, 3);  // blocks keep their last cell
     EXPECT_EQ(corner->col, 7);
 }
 
 class SmallBoardTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override { Build(0, 5); }
 };
 

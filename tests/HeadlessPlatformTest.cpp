@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ScriptCase {
     std::function<void(HeadlessPlatform&)> script;
     std::vector<Frame> frames;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptedEventsTest : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -11,7 +11,7 @@ namespace {
 using State = NextViewer::State;
 
 class HintTest : public TrayFixture {
-protected:
+  protected:
     std::vector<Cell> HintCells() const {
         std::vector<Cell> cells;
         for (const engine::Node* m : help->listBlockActive) {

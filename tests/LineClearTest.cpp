@@ -9,12 +9,12 @@
 namespace {
 
 using board_test::Blocks;
-using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
+using tessel::CubeUnit;
 
 class LineClearTest : public BoardFixture {
-protected:
+  protected:
     // Frame number at which each block started to burst (its shrink begins at once).
     std::map<const CubeUnit*, int> RunAndRecordBursts(const Blocks& watched, int frames) {
         std::map<const CubeUnit*, int> burstAt;
@@ -102,11 +102,12 @@ TEST_F(LineClearTest, RowBurstsRunOutwardsFromThePiece) {
     const std::map<const CubeUnit*, int> burstAt = RunAndRecordBursts(watched, 60);
     ASSERT_EQ(burstAt.size(), 8u);
     const int first = burstAt.at(placed[0]);
-    EXPECT_NEAR(first, 10.5, 1.0);
+    // The clear's own frame is frame 1; the first frame 10.5 frame steps later is frame 12.
+    EXPECT_EQ(first, 1 + 11);
     // Steps of waitPerUnit after the first burst, by column.
-    const std::map<const CubeUnit*, int> steps = {
-        {placed[0], 0}, {placed[1], 0}, {placed[2], 0}, {row0[2], 1},
-        {row0[1], 1},   {row0[3], 2},   {row0[0], 2},   {row0[4], 3}};
+    const std::map<const CubeUnit*, int> steps = {{placed[0], 0}, {placed[1], 0}, {placed[2], 0},
+                                                  {row0[2], 1},   {row0[1], 1},   {row0[3], 2},
+                                                  {row0[0], 2},   {row0[4], 3}};
     for (const auto& [block, step] : steps) {
         EXPECT_EQ(burstAt.at(block) - first, 7 * step) << "column " << block->col;
     }

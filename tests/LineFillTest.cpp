@@ -5,9 +5,9 @@
 namespace {
 
 using board_test::Blocks;
-using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
+using tessel::CubeUnit;
 
 using LineFillTest = BoardFixture;
 

@@ -17,7 +17,7 @@ using tessel::MainAudio;
 using tessel::TypeAudio;
 
 class MainAudioTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe;
     MainAudio* audio = nullptr;
     std::vector<std::pair<TypeAudio, float>> authored = {{TypeAudio::SoundBG, 0.5f},
@@ -64,8 +64,7 @@ TEST_F(MainAudioTest, PlayRestartsAndDifferentIdsOverlap) {
     audio->PlaySound(TypeAudio::SoundClick);
     audio->PlaySound(TypeAudio::SoundLose);
     audio->PlaySound(TypeAudio::SoundClick);
-    EXPECT_EQ(device().played,
-              (std::vector<std::string>{"SoundClick", "SoundLose", "SoundClick"}));
+    EXPECT_EQ(device().played, (std::vector<std::string>{"SoundClick", "SoundLose", "SoundClick"}));
     EXPECT_TRUE(Playing(TypeAudio::SoundLose));
     EXPECT_TRUE(Playing(TypeAudio::SoundClick));
     EXPECT_FALSE(device().voices[0].playing);  // the first click was restarted
@@ -122,10 +121,10 @@ TEST_F(MainAudioTest, RegistryClearsWhenTheSceneGoes) {
 
 TEST(TypeAudioTest, EveryIdHasItsFixedValueAndName) {
     const std::vector<std::pair<int, std::string>> table = {
-        {0, "SoundBG"},       {1, "SoundScore"},   {2, "SoundClick"},        {3, "SoundLose"},
-        {4, "SoundStop"},     {5, "SoundCollect"}, {6, "SoundPutFall"},      {7, "SoundBoom"},
-        {8, "SoundBop"},      {9, "SoundPopup"},   {10, "SoundFinishVideo"}, {11, "SounCollect1"},
-        {12, "SounCollect2"}, {13, "SounCollect3"}, {14, "SounReady"},       {15, "SounCollect4"},
+        {0, "SoundBG"},       {1, "SoundScore"},    {2, "SoundClick"},        {3, "SoundLose"},
+        {4, "SoundStop"},     {5, "SoundCollect"},  {6, "SoundPutFall"},      {7, "SoundBoom"},
+        {8, "SoundBop"},      {9, "SoundPopup"},    {10, "SoundFinishVideo"}, {11, "SounCollect1"},
+        {12, "SounCollect2"}, {13, "SounCollect3"}, {14, "SounReady"},        {15, "SounCollect4"},
         {16, "SounCollect5"}, {17, "SoundOverBest"}};
     for (const auto& [value, name] : table)
         EXPECT_EQ(tessel::ToString(static_cast<TypeAudio>(value)), name);

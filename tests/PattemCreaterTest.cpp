@@ -10,9 +10,9 @@
 namespace {
 
 using board_test::Blocks;
-using tessel::CubeUnit;
 using board_test::BoardFixture;
 using board_test::Type;
+using tessel::CubeUnit;
 
 using PattemCreaterTest = BoardFixture;
 
@@ -22,8 +22,7 @@ TEST_F(PattemCreaterTest, CatalogueShapes) {
     const std::pair<Type, Cells> shapes[] = {
         {Type::O0, {{0, 0}}},
         {Type::O1, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
-        {Type::O2,
-         {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}}},
+        {Type::O2, {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {1, 1}, {1, -1}, {-1, 0}, {-1, 1}, {-1, -1}}},
         {Type::I0, {{0, 0}, {0, 1}}},
         {Type::I1, {{0, -1}, {0, 0}, {0, 1}}},
         {Type::I2, {{0, -1}, {0, 0}, {0, 1}, {0, 2}}},

@@ -9,7 +9,7 @@ namespace tray_test {
 namespace {
 
 class PlacementPreviewTest : public TrayFixture {
-protected:
+  protected:
     // Cells of the shadows out on the board, and the sprites they show.
     std::vector<Cell> ShadowCells() const {
         std::vector<Cell> cells;

@@ -18,7 +18,7 @@ using tessel::InGameScript;
 constexpr double kFrame = 1.0 / 60.0;
 
 class ScoreDisplayTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe;
     InGameScript* panel = nullptr;
 
@@ -82,7 +82,8 @@ TEST_P(ScoreCountUpTest, StepsFirstAfterPoint28ThenEveryPoint08) {
     EXPECT_LT(changes[0].at, 0.28 + 2 * kFrame);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         EXPECT_EQ(changes[i].text, GetParam().steps[i]) << "step " << i;
-        if (i == 0) continue;
+        if (i == 0)
+            continue;
         const double gap = changes[i].at - changes[i - 1].at;
         EXPECT_GE(gap, 0.08 - 1e-6) << "step " << i;
         EXPECT_LT(gap, 0.08 + kFrame) << "step " << i;
@@ -90,20 +91,21 @@ TEST_P(ScoreCountUpTest, StepsFirstAfterPoint28ThenEveryPoint08) {
     EXPECT_FALSE(panel->scoreRuning);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Additions, ScoreCountUpTest,
-    ::testing::Values(
-        CountUpCase{5, {"1", "2", "3", "4", "5"}},
-        CountUpCase{100, {"8", "16", "24", "32", "40", "48", "56", "64", "72", "80", "88", "96",
-                          "100"}},
-        CountUpCase{25, {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22", "24",
-                         "25"}}));
+INSTANTIATE_TEST_SUITE_P(Additions, ScoreCountUpTest,
+                         ::testing::Values(CountUpCase{5, {"1", "2", "3", "4", "5"}},
+                                           CountUpCase{100,
+                                                       {"8", "16", "24", "32", "40", "48", "56",
+                                                        "64", "72", "80", "88", "96", "100"}},
+                                           CountUpCase{25,
+                                                       {"2", "4", "6", "8", "10", "12", "14", "16",
+                                                        "18", "20", "22", "24", "25"}}));
 
 TEST_F(ScoreDisplayTest, AddingNothingStartsNoCountUp) {
     Build(7);
     panel->SetNewScore(0, 0);
     panel->UpScoreTxt(-3);
-    for (int i = 0; i < 60; ++i) fe.engine.RunFrame();
+    for (int i = 0; i < 60; ++i)
+        fe.engine.RunFrame();
     EXPECT_EQ(panel->scoreInt, 0);
     EXPECT_FALSE(panel->scoreRuning);
     EXPECT_EQ(ScoreLabel(), "0");
@@ -113,7 +115,8 @@ TEST_F(ScoreDisplayTest, AddingNothingStartsNoCountUp) {
 TEST_F(ScoreDisplayTest, SecondAdditionJumpsToTotalThenCountsOnFromPreviousTotal) {
     Build(1000);
     panel->UpScoreTxt(5);
-    for (int i = 0; i < 20; ++i) fe.engine.RunFrame();  // 0.33 s: the first step shown
+    for (int i = 0; i < 20; ++i)
+        fe.engine.RunFrame();  // 0.33 s: the first step shown
     ASSERT_EQ(ScoreLabel(), "1");
 
     const double start = fe.engine.time.time;
@@ -129,12 +132,14 @@ TEST_F(ScoreDisplayTest, SecondAdditionJumpsToTotalThenCountsOnFromPreviousTotal
 TEST_F(ScoreDisplayTest, BestLabelFollowsAndStoreIsWrittenOnceAtTheEnd) {
     Build(3);
     panel->UpScoreTxt(5);
-    while (ScoreLabel() != "4") fe.engine.RunFrame();
+    while (ScoreLabel() != "4")
+        fe.engine.RunFrame();
     EXPECT_EQ(BestLabel(), "4");
     EXPECT_EQ(fe.store.GetInt("best"), 3);  // not yet: the count-up still runs
     EXPECT_FALSE(panel->isOverBest);
 
-    while (panel->scoreRuning) fe.engine.RunFrame();
+    while (panel->scoreRuning)
+        fe.engine.RunFrame();
     EXPECT_EQ(BestLabel(), "5");
     EXPECT_EQ(fe.store.GetInt("best"), 5);
     EXPECT_EQ(panel->lastBest, 5);
@@ -144,7 +149,8 @@ TEST_F(ScoreDisplayTest, BestLabelFollowsAndStoreIsWrittenOnceAtTheEnd) {
 TEST_F(ScoreDisplayTest, GameBelowTheBestLeavesBestAlone) {
     Build(50);
     panel->UpScoreTxt(12);
-    while (panel->scoreRuning) fe.engine.RunFrame();
+    while (panel->scoreRuning)
+        fe.engine.RunFrame();
     EXPECT_FALSE(panel->isOverBest);
     EXPECT_EQ(BestLabel(), "50");
     EXPECT_EQ(fe.store.GetInt("best"), 50);
@@ -166,7 +172,8 @@ TEST_F(ScoreDisplayTest, ResetReadsStoredBestAndZeroesScore) {
 TEST_F(ScoreDisplayTest, RestartDuringCountUpStillStoresTheBest) {
     Build(3);
     panel->UpScoreTxt(40);
-    for (int i = 0; i < 20; ++i) fe.engine.RunFrame();
+    for (int i = 0; i < 20; ++i)
+        fe.engine.RunFrame();
     ASSERT_TRUE(panel->scoreRuning);
 
     panel->Reset();  // a new game while the old score is still counting
@@ -174,7 +181,8 @@ TEST_F(ScoreDisplayTest, RestartDuringCountUpStillStoresTheBest) {
     EXPECT_EQ(panel->bestInt, 40);
     EXPECT_EQ(ScoreLabel(), "0");
     EXPECT_FALSE(panel->scoreRuning);
-    for (int i = 0; i < 120; ++i) fe.engine.RunFrame();
+    for (int i = 0; i < 120; ++i)
+        fe.engine.RunFrame();
     EXPECT_EQ(ScoreLabel(), "0");  // the stopped count-up shows nothing more
 }
 
@@ -187,7 +195,8 @@ TEST_F(ScoreDisplayTest, AppSentAwayDuringCountUpStoresTheBestAndCountUpEndsAsUs
     EXPECT_EQ(fe.store.GetInt("best"), 40);
     EXPECT_EQ(BestLabel(), "3");  // the label still follows the count-up
 
-    while (panel->scoreRuning) fe.engine.RunFrame();
+    while (panel->scoreRuning)
+        fe.engine.RunFrame();
     EXPECT_TRUE(panel->isOverBest);
     EXPECT_EQ(BestLabel(), "40");
 }

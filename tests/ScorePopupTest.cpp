@@ -14,7 +14,7 @@ namespace {
 using tessel::ScoreCtr;
 
 class ScorePopupTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe;
     ScoreCtr* ctr = nullptr;
     engine::Sprite good{"good"}, exellent{"exellent"}, perfect{"perfect"};
@@ -47,17 +47,20 @@ protected:
     }
     void RunSeconds(double s) {
         const double until = fe.engine.time.time + s - 1e-9;
-        while (fe.engine.time.time < until) fe.engine.RunFrame();
+        while (fe.engine.time.time < until)
+            fe.engine.RunFrame();
     }
     int ActivePopups() {
         int n = 0;
         for (const auto& child : fe.engine.activeScene()->root().children())
-            if (child->name() == "Popup" && child->activeSelf()) ++n;
+            if (child->name() == "Popup" && child->activeSelf())
+                ++n;
         return n;
     }
     engine::Node* ActiveNamed(const char* name) {
         for (const auto& child : fe.engine.activeScene()->root().children())
-            if (child->name() == name && child->activeSelf()) return child.get();
+            if (child->name() == name && child->activeSelf())
+                return child.get();
         return nullptr;
     }
 };
@@ -99,8 +102,12 @@ TEST_F(ScorePopupTest, PraiseImageByLines) {
         int line;
         const engine::Sprite* sprite;
     };
-    for (const Case& c : std::vector<Case>{{1, nullptr}, {2, nullptr}, {3, &good},
-                                           {4, &exellent}, {5, &perfect}, {8, &perfect}}) {
+    for (const Case& c : std::vector<Case>{{1, nullptr},
+                                           {2, nullptr},
+                                           {3, &good},
+                                           {4, &exellent},
+                                           {5, &perfect},
+                                           {8, &perfect}}) {
         ctr->ShowText({0, 0}, 10, c.line);
         RunSeconds(0.55);
         engine::Node* praise = ActiveNamed("Praise");
@@ -116,23 +123,28 @@ TEST_F(ScorePopupTest, PraiseImageByLines) {
 
 TEST_F(ScorePopupTest, NumberFadesAlongTheCurveFromStartToEndColour) {
     ctr->ShowText({0, 0}, 10, 1);
-    while (ActivePopups() == 0) fe.engine.RunFrame();
+    while (ActivePopups() == 0)
+        fe.engine.RunFrame();
     const engine::TextLabel& label =
         *ActiveNamed("Popup")->Child(0)->GetComponent<engine::TextLabel>();
     // The fade's first step runs in the frame the number appears: one frame of 1 s gone.
     EXPECT_NEAR(label.color.a, 1 - 1 / 60.0f, 1e-4);
-    for (int i = 0; i < 29; ++i) fe.engine.RunFrame();
+    for (int i = 0; i < 29; ++i)
+        fe.engine.RunFrame();
     EXPECT_NEAR(label.color.a, 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(label.color.r, 1);
     EXPECT_FLOAT_EQ(label.color.g, 0.8f);
-    for (int i = 0; i < 30; ++i) fe.engine.RunFrame();
+    for (int i = 0; i < 30; ++i)
+        fe.engine.RunFrame();
     EXPECT_NEAR(label.color.a, 0, 1e-3);  // the step at or past the duration
-    for (int i = 0; i < 2; ++i) fe.engine.RunFrame();  // allow the float sum's extra frame
+    for (int i = 0; i < 2; ++i)
+        fe.engine.RunFrame();  // allow the float sum's extra frame
     EXPECT_EQ(ActivePopups(), 0);
 }
 
 TEST_F(ScorePopupTest, MoreAtOnceThanThePoolHoldsGrowsThePool) {
-    for (int i = 0; i < 3; ++i) ctr->ShowText({static_cast<float>(i), 0}, 10 + i, 1);
+    for (int i = 0; i < 3; ++i)
+        ctr->ShowText({static_cast<float>(i), 0}, 10 + i, 1);
     RunSeconds(0.55);
     EXPECT_EQ(ActivePopups(), 3);
     RunSeconds(1.1);

@@ -12,7 +12,9 @@
 namespace {
 
 // 256 x 128 pixels at 128 a unit: 2 x 1 world units.
-engine::Sprite WideSprite() { return {"bg", 0, 0, 0, 256, 128, 128.0f}; }
+engine::Sprite WideSprite() {
+    return {"bg", 0, 0, 0, 256, 128, 128.0f};
+}
 
 struct FitCase {
     const char* name;
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class BackdropTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe{{540, 960}};
     engine::Sprite sprite = WideSprite();
     engine::Node* node = nullptr;

@@ -9,7 +9,7 @@ namespace {
 using tessel::Settings;
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Settings::Use(store); }
     platform::MemoryStore store;
 };
@@ -20,14 +20,11 @@ TEST_F(SettingsTest, FirstReadsWriteTheirDefaults) {
         int (*get)();
         int value;
     };
-    const Case cases[] = {{"best", &Settings::GetBest, 0},
-                          {"sound", &Settings::GetSound, 1},
-                          {"maxlevel", &Settings::GetMaxLevel, 1},
-                          {"level", &Settings::GetLevel, 1},
-                          {"soundbg", &Settings::GetBGSound, 1},
-                          {"music", &Settings::GetMusic, 1},
-                          {"timeplay", &Settings::GetTimePlay, 0},
-                          {"continue", &Settings::GetContinue, 0}};
+    const Case cases[] = {
+        {"best", &Settings::GetBest, 0},         {"sound", &Settings::GetSound, 1},
+        {"maxlevel", &Settings::GetMaxLevel, 1}, {"level", &Settings::GetLevel, 1},
+        {"soundbg", &Settings::GetBGSound, 1},   {"music", &Settings::GetMusic, 1},
+        {"timeplay", &Settings::GetTimePlay, 0}, {"continue", &Settings::GetContinue, 0}};
     for (const Case& k : cases) {
         EXPECT_FALSE(store.HasKey(k.key)) << k.key;
         EXPECT_EQ(k.get(), k.value) << k.key;

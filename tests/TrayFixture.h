@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <string>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,9 +16,9 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/PointerArea.h"
 #include "engine/Scene.h"
-#include "engine/ParticleEmitter.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextLabel.h"
 #include "game/board/ColorControl.h"
@@ -56,7 +56,7 @@ inline constexpr float kSlotScale = 0.5f;
 inline constexpr float kDistanceTouch = 2.0f;
 
 class TrayFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tessel::Settings::Use(te.store);
         tessel::MainState::ResetToStart();
@@ -160,8 +160,7 @@ protected:
             return SpriteNode(sc, parent, "praise");
         };
         effectCtr = &s.CreateNode("effects").AddComponent<tessel::EffectCtr>();
-        effectCtr->particleTemplate = [](engine::Scene& sc,
-                                         engine::Node* parent) -> engine::Node& {
+        effectCtr->particleTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
             engine::Node& n = sc.CreateNode("burst", parent);
             n.AddComponent<engine::ParticleEmitter>();
             return n;
@@ -257,7 +256,8 @@ protected:
     }
     // Moves the finger so that the held piece's main block stands on `main` (world point).
     void AimMainAt(engine::Vec2 main) {
-        const engine::Vec2 finger = main - plane->listBlockLocalPos[0] - engine::Vec2{0, kDistanceTouch};
+        const engine::Vec2 finger =
+            main - plane->listBlockLocalPos[0] - engine::Vec2{0, kDistanceTouch};
         te.platform.Move(camera->WorldToScreen(finger));
         Frame();
     }

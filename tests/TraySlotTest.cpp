@@ -10,7 +10,7 @@ using State = NextViewer::State;
 using tessel::MainState;
 
 class TraySlotTest : public TrayFixture {
-protected:
+  protected:
     engine::Vec2 Centroid(const NextViewer& slot) const {
         engine::Vec2 sum;
         for (const CubeUnit* b : slot.listBlock) {

@@ -11,7 +11,7 @@ namespace {
 using State = NextViewer::State;
 
 class TrayTest : public TrayFixture {
-protected:
+  protected:
     bool Fits(int i) const { return !grid->InvalidPlacePattem(slots[i]->listBlock); }
     bool GameOverStarted() const {
         return tessel::MainState::state == tessel::MainState::State::Waiting;

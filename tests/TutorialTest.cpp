@@ -10,7 +10,7 @@ namespace {
 using tessel::Tutorial;
 
 class TutorialFingerTest : public ::testing::Test {
-protected:
+  protected:
     fakes::FakeEngine fe;
     Tutorial* tutorial = nullptr;
     engine::Node* finger = nullptr;
@@ -30,7 +30,8 @@ protected:
         fe.engine.RunFrame();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) fe.engine.RunFrame();
+        for (int i = 0; i < n; ++i)
+            fe.engine.RunFrame();
     }
 };
 

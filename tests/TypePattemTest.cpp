@@ -68,7 +68,7 @@ TEST(TypePattemTest, HigherTiersBringInFurtherShapes) {
 
 TEST(TypePattemTest, TierThresholdsAreStrict) {
     const std::pair<int, Level> cases[] = {
-        {-5, Level::Easy},  {0, Level::Easy},    {350, Level::Easy},   {351, Level::Medium},
+        {-5, Level::Easy},    {0, Level::Easy},   {350, Level::Easy},  {351, Level::Medium},
         {650, Level::Medium}, {651, Level::Hard}, {1000, Level::Hard}, {1001, Level::Expert}};
     for (const auto& [score, level] : cases) {
         EXPECT_EQ(TypePattem::GetLevel(score), level) << score;

@@ -17,16 +17,18 @@ bool ParseNumber(std::string_view s, T& out) {
 
 bool ParseSize(std::string_view s, int& w, int& h) {
     const auto x = s.find('x');
-    if (x == std::string_view::npos) return false;
-    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 && h >= 64 &&
-           w <= 8192 && h <= 8192;
+    if (x == std::string_view::npos)
+        return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 &&
+           h >= 64 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
 
 std::string Usage() {
     return "usage: tessel [options]\n"
-           "  --headless          no window: software rendering off-screen, fixed 1/60 s step, no sound\n"
+           "  --headless          no window: software rendering off-screen, fixed 1/60 s step, no "
+           "sound\n"
            "  --size WxH          window or off-screen size in pixels (default 540x960)\n"
            "  --seed N            seed of the random source\n"
            "  --store PATH        settings and saved game in this SQLite file\n"
@@ -36,7 +38,8 @@ std::string Usage() {
            "  --seconds S         exit after S seconds of game time\n"
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
            "  --automation        read commands from standard input (step N, press X Y, move X Y,\n"
-           "                      release, back, background, foreground, state, screenshot FILE, quit)\n"
+           "                      release, back, background, foreground, state, screenshot FILE, "
+           "quit)\n"
            "  --demo              let the game play itself\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --help              this text\n";
@@ -48,7 +51,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             out = argv[++i];
             return true;
         };
@@ -64,35 +68,44 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--size") {
-            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size takes WxH, e.g. 540x960");
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return fail("--size takes WxH, e.g. 540x960");
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed takes a whole number");
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return fail("--seed takes a whole number");
         } else if (a == "--store") {
-            if (!value(v) || v.empty()) return fail("--store takes a file path");
+            if (!value(v) || v.empty())
+                return fail("--store takes a file path");
             o.storePath = std::string(v);
         } else if (a == "--time-scale") {
             double k = 0;
-            if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > 1000) return fail("--time-scale takes a number above 0");
+            if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > 1000)
+                return fail("--time-scale takes a number above 0");
             o.timeScale = k;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames takes a whole number");
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return fail("--frames takes a whole number");
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds takes a number");
+            if (!value(v) || !ParseNumber(v, s) || s < 0)
+                return fail("--seconds takes a number");
             o.seconds = s;
         } else if (a == "--screenshot") {
-            if (!value(v) || v.empty()) return fail("--screenshot takes a file path");
+            if (!value(v) || v.empty())
+                return fail("--screenshot takes a file path");
             o.screenshot = std::string(v);
         } else if (a == "--assets") {
-            if (!value(v) || v.empty()) return fail("--assets takes a folder");
+            if (!value(v) || v.empty())
+                return fail("--assets takes a folder");
             o.assets = std::string(v);
         } else {
             return fail("unknown option: " + std::string(a));
         }
     }
-    if (o.memoryStore && o.storePath) return fail("--store and --memory-store exclude each other");
+    if (o.memoryStore && o.storePath)
+        return fail("--store and --memory-store exclude each other");
     return ParseResult{o, {}};
 }
 

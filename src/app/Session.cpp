@@ -24,31 +24,38 @@ namespace app {
 namespace {
 
 std::string AssetRoot(const Options& o) {
-    if (o.assets) return *o.assets;
-    if (const char* env = std::getenv("TESSEL_ASSETS")) return env;
+    if (o.assets)
+        return *o.assets;
+    if (const char* env = std::getenv("TESSEL_ASSETS"))
+        return env;
     return TESSEL_ASSET_DIR;
 }
 
 std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o) {
-    if (o.memoryStore) return std::make_unique<platform::MemoryStore>();
+    if (o.memoryStore)
+        return std::make_unique<platform::MemoryStore>();
     const std::string path = o.storePath ? *o.storePath : platform::SqliteStore::DefaultPath();
     return std::make_unique<platform::SqliteStore>(path);
 }
 
 std::uint64_t Seed(const Options& o) {
-    if (o.seed != 0) return o.seed;
+    if (o.seed != 0)
+        return o.seed;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-bool ReadPoint(std::istringstream& args, engine::Vec2& p) { return static_cast<bool>(args >> p.x >> p.y); }
+bool ReadPoint(std::istringstream& args, engine::Vec2& p) {
+    return static_cast<bool>(args >> p.x >> p.y);
+}
 
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
     const std::string assets = AssetRoot(options_);
     if (!std::filesystem::exists(assets + "/scenes/main.json"))
-        throw std::runtime_error("game data not found in " + assets +
-                                 " (build with `make`, or point --assets at the build's assets folder)");
+        throw std::runtime_error(
+            "game data not found in " + assets +
+            " (build with `make`, or point --assets at the build's assets folder)");
     store_ = OpenStore(options_);
     codec_ = std::make_unique<platform::SdlImageCodec>();
     if (options_.headless || options_.automation) {
@@ -58,8 +65,9 @@ Session::Session(const Options& options) : options_(options) {
         window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height);
         platform_ = window_.get();
     }
-    engine_ = std::make_unique<engine::Engine>(*platform_, *store_, *codec_,
-                                               engine::EngineConfig{assets, Seed(options_), options_.timeScale});
+    engine_ = std::make_unique<engine::Engine>(
+        *platform_, *store_, *codec_,
+        engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     tessel::SceneOptions sceneOptions;
     sceneOptions.demo = options_.demo;
     tessel::RegisterScenes(*engine_, sceneOptions);
@@ -72,8 +80,10 @@ Session::~Session() {
 }
 
 bool Session::Finished(long frames) const {
-    if (options_.frames && frames >= *options_.frames) return true;
-    if (options_.seconds && engine_->time.realtime + 1e-9 >= *options_.seconds) return true;
+    if (options_.frames && frames >= *options_.frames)
+        return true;
+    if (options_.seconds && engine_->time.realtime + 1e-9 >= *options_.seconds)
+        return true;
     return false;
 }
 
@@ -93,14 +103,18 @@ void Session::FinalScreenshot() {
 std::string Session::Execute(std::string_view line) {
     std::istringstream args{std::string(line)};
     std::string cmd;
-    if (!(args >> cmd)) return "";
-    if (!headless_) return "error: automation needs the headless platform";
+    if (!(args >> cmd))
+        return "";
+    if (!headless_)
+        return "error: automation needs the headless platform";
     platform::HeadlessPlatform& h = *headless_;
     engine::Vec2 p;
     if (cmd == "step") {
         long n = 1;
-        if (!(args >> n) || n < 0) return "error: step takes a frame count";
-        for (long i = 0; i < n && !engine_->quitRequested(); ++i) engine_->RunFrame();
+        if (!(args >> n) || n < 0)
+            return "error: step takes a frame count";
+        for (long i = 0; i < n && !engine_->quitRequested(); ++i)
+            engine_->RunFrame();
     } else if (cmd == "press" && ReadPoint(args, p)) {
         h.Press(p.x, p.y);
     } else if (cmd == "move" && ReadPoint(args, p)) {
@@ -120,7 +134,8 @@ std::string Session::Execute(std::string_view line) {
     } else if (cmd == "screenshot") {
         std::string path;
         args >> path;
-        return !path.empty() && platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+        return !path.empty() && platform_->renderer().Screenshot(path) ? "ok"
+                                                                       : "error: screenshot failed";
     } else if (cmd == "quit") {
         quit_ = true;
     } else {

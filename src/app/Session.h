@@ -18,7 +18,7 @@ namespace app {
 // One run of the game: store, platform, engine and scenes, from the command line.
 // Throws std::runtime_error with one clear line when something outside is missing.
 class Session {
-public:
+  public:
     explicit Session(const Options& options);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -35,7 +35,7 @@ public:
     // The --screenshot at the end of a run.
     void FinalScreenshot();
 
-private:
+  private:
     bool Finished(long frames) const;
 
     Options options_;

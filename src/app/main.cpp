@@ -14,7 +14,8 @@ int Run(const app::Options& options) {
         std::string line;
         while (!session.quit() && std::getline(std::cin, line)) {
             const std::string answer = session.Execute(line);
-            if (!answer.empty()) std::cout << answer << std::endl;
+            if (!answer.empty())
+                std::cout << answer << std::endl;
         }
     } else {
         session.RunLoop();

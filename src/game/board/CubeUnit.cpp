@@ -16,18 +16,26 @@ constexpr double kWaitBurst = 0.02;
 
 }  // namespace
 
-void CubeUnit::Awake() { render = node().GetComponent<engine::SpriteRenderer>(); }
+void CubeUnit::Awake() {
+    render = node().GetComponent<engine::SpriteRenderer>();
+}
 
 void CubeUnit::SetSprite(SpriteData data) {
     myData = data;
     render->sprite = data.sprite;
 }
 
-void CubeUnit::SetSprite(const engine::Sprite* sprite) { render->sprite = sprite; }
+void CubeUnit::SetSprite(const engine::Sprite* sprite) {
+    render->sprite = sprite;
+}
 
-void CubeUnit::SetLayer(int layer) { render->sortingOrder = layer; }
+void CubeUnit::SetLayer(int layer) {
+    render->sortingOrder = layer;
+}
 
-void CubeUnit::SetAlpha(float alpha) { render->color = engine::Color(1, 1, 1, alpha); }
+void CubeUnit::SetAlpha(float alpha) {
+    render->color = engine::Color(1, 1, 1, alpha);
+}
 
 void CubeUnit::RotateUnit() {
     const engine::Vec3 p = node().WorldPosition();
@@ -36,7 +44,8 @@ void CubeUnit::RotateUnit() {
     const float s = scale;
     indexRow = -c;
     indexCol = r;
-    node().SetWorldPosition({p.x - s * static_cast<float>(c - r), p.y - s * static_cast<float>(r + c), 0});
+    node().SetWorldPosition(
+        {p.x - s * static_cast<float>(c - r), p.y - s * static_cast<float>(r + c), 0});
 }
 
 void CubeUnit::MoveCenterPos(engine::Vec2 pos, engine::Vec2 center) {

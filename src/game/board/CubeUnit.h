@@ -16,7 +16,7 @@ namespace tessel {
 
 // One block: its colour, its place in its piece and on the board, its drop and its burst.
 class CubeUnit : public engine::Component {
-public:
+  public:
     TypePattem::Type thisType = TypePattem::Type::O0;
     // The node's sprite renderer, found at Awake.
     engine::SpriteRenderer* render = nullptr;

@@ -170,7 +170,9 @@ void Grid::TurnOffAllFillLine() {
     ClearListFill();
 }
 
-void Grid::ClearListFill() { listFill.clear(); }
+void Grid::ClearListFill() {
+    listFill.clear();
+}
 
 bool Grid::IsRowFillWith(int r, int c) const {
     for (int col = 0; col < numberCol; ++col) {

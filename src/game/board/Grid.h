@@ -19,7 +19,7 @@ struct SavedGame;
 // The board: which cell holds which block, where a piece may go, line clearing and scoring,
 // the line-fill preview and the saved game.
 class Grid : public engine::Component {
-public:
+  public:
     // One block recoloured by the line-fill preview, with the colour it had before.
     struct fillData {
         int cubeRow = 0;
@@ -104,7 +104,7 @@ public:
     bool LoadDataSave();
     std::string SaveData() const;
 
-private:
+  private:
     std::size_t Index(int r, int c) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(numberCol) +
                static_cast<std::size_t>(c);

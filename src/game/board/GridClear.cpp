@@ -96,8 +96,8 @@ void Grid::deleteRow(int row, const std::vector<CubeUnit*>& newCubeUnit, float t
 }
 
 // Half a column from the piece outwards: upwards from thisRow, or downwards from below it.
-void Grid::DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit,
-                        bool isUp, float timeWait) {
+void Grid::DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
+                        float timeWait) {
     std::vector<unitWait> queue = TakeQueue();
     const int step = isUp ? 1 : -1;
     for (int r = isUp ? thisRow : thisRow - 1; r >= 0 && r < numberRow; r += step) {
@@ -110,8 +110,8 @@ void Grid::DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newC
 }
 
 // Half a row from the piece outwards: rightwards from thisCol, or leftwards from beside it.
-void Grid::DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit,
-                        bool isUp, float timeWait) {
+void Grid::DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
+                        float timeWait) {
     std::vector<unitWait> queue = TakeQueue();
     const int step = isUp ? 1 : -1;
     for (int c = isUp ? thisCol : thisCol - 1; c >= 0 && c < numberCol; c += step) {
@@ -204,8 +204,8 @@ void Grid::DeleteSomeBlock() {
             }
         }
     }
-    const int k = static_cast<int>(
-        std::floor(kRandomShare * static_cast<float>(candidates.size())));
+    const int k =
+        static_cast<int>(std::floor(kRandomShare * static_cast<float>(candidates.size())));
     std::vector<CubeUnit*> listDelete;
     listDelete.reserve(static_cast<std::size_t>(k));
     for (int i = 0; i < k; ++i) {

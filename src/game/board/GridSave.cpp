@@ -64,8 +64,8 @@ bool Grid::LoadDataSave() {
     }
     Settings::SetContinueData("");
     // The whole text is checked before the first block is placed.
-    const std::optional<SavedGame> game = ParseSaveText(
-        text, numberRow, numberCol, static_cast<int>(colorCtr->sprites.size()));
+    const std::optional<SavedGame> game =
+        ParseSaveText(text, numberRow, numberCol, static_cast<int>(colorCtr->sprites.size()));
     if (!game) {
         return false;
     }
@@ -82,8 +82,8 @@ void Grid::RestoreBoard(const SavedGame& game) {
             if (v > 8) {
                 continue;
             }
-            CubeUnit* b = pattemCreater->CreateABlock(
-                {static_cast<float>(c), static_cast<float>(r)}, 1.0f);
+            CubeUnit* b =
+                pattemCreater->CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1.0f);
             At(r, c) = b;
             b->SetSprite(colorCtr->GetSpriteData(v));
             b->row = r;

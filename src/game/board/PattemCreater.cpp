@@ -37,22 +37,38 @@ PattemCreater::PattemCreater()
 const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) const {
     using T = TypePattem::Type;
     switch (type) {
-        case T::O0: return &listO0;
-        case T::O1: return &listO1;
-        case T::O2: return &listO2;
-        case T::I0: return &listI0;
-        case T::I1: return &listI1;
-        case T::I2: return &listI2;
-        case T::I3: return &listI3;
-        case T::L0: return &listL0;
-        case T::L1: return &listL1;
-        case T::T0: return &listT0;
-        case T::T1: return &listT1;
-        case T::LB0: return &listLB0;
-        case T::Z0: return &listZ0;
-        case T::U0: return &listU0;
-        case T::Plus: return &listPlus;
-        case T::W: return &listW;
+        case T::O0:
+            return &listO0;
+        case T::O1:
+            return &listO1;
+        case T::O2:
+            return &listO2;
+        case T::I0:
+            return &listI0;
+        case T::I1:
+            return &listI1;
+        case T::I2:
+            return &listI2;
+        case T::I3:
+            return &listI3;
+        case T::L0:
+            return &listL0;
+        case T::L1:
+            return &listL1;
+        case T::T0:
+            return &listT0;
+        case T::T1:
+            return &listT1;
+        case T::LB0:
+            return &listLB0;
+        case T::Z0:
+            return &listZ0;
+        case T::U0:
+            return &listU0;
+        case T::Plus:
+            return &listPlus;
+        case T::W:
+            return &listW;
     }
     return nullptr;
 }

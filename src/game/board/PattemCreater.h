@@ -14,7 +14,7 @@ class CubeUnit;
 
 // The piece factory and the block pool. Blocks are never destroyed, only parked here.
 class PattemCreater : public engine::Component {
-public:
+  public:
     // Scene settings.
     engine::Prefab cubeTemplate;
     std::vector<CubeUnit*> listCube;
@@ -34,7 +34,7 @@ public:
                                   engine::Vec2 pos, float scale);
     CubeUnit* GetCube();
 
-private:
+  private:
     // The catalogue array of a type, null for a value outside the sixteen.
     const std::vector<Vec2>* GetPattemList(TypePattem::Type type) const;
 };

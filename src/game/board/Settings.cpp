@@ -8,11 +8,15 @@ namespace tessel {
 
 namespace {
 
-std::string StarKey(int N) { return "star" + std::to_string(N); }
+std::string StarKey(int N) {
+    return "star" + std::to_string(N);
+}
 
 }  // namespace
 
-void Settings::Use(engine::KeyValueStore& store) { store_ = &store; }
+void Settings::Use(engine::KeyValueStore& store) {
+    store_ = &store;
+}
 
 engine::KeyValueStore& Settings::Store() {
     assert(store_ != nullptr && "Settings::Use must come first");
@@ -27,32 +31,68 @@ int Settings::GetIntOr(std::string_view key, int value, void (*setter)(int)) {
     return Store().GetInt(key);
 }
 
-int Settings::GetBest() { return GetIntOr("best", 0, &SetBest); }
-void Settings::SetBest(int value) { Store().SetInt("best", value); }
+int Settings::GetBest() {
+    return GetIntOr("best", 0, &SetBest);
+}
+void Settings::SetBest(int value) {
+    Store().SetInt("best", value);
+}
 
-int Settings::GetLevel() { return GetIntOr("level", 1, &SetLevel); }
-void Settings::SetLevel(int value) { Store().SetInt("level", value); }
+int Settings::GetLevel() {
+    return GetIntOr("level", 1, &SetLevel);
+}
+void Settings::SetLevel(int value) {
+    Store().SetInt("level", value);
+}
 
-int Settings::GetMaxLevel() { return GetIntOr("maxlevel", 1, &SetMaxLevel); }
-void Settings::SetMaxLevel(int value) { Store().SetInt("maxlevel", value); }
+int Settings::GetMaxLevel() {
+    return GetIntOr("maxlevel", 1, &SetMaxLevel);
+}
+void Settings::SetMaxLevel(int value) {
+    Store().SetInt("maxlevel", value);
+}
 
-int Settings::GetTypeMove() { return Store().GetInt("typemove"); }
-void Settings::SetTypeMove(int value) { Store().SetInt("typemove", value); }
+int Settings::GetTypeMove() {
+    return Store().GetInt("typemove");
+}
+void Settings::SetTypeMove(int value) {
+    Store().SetInt("typemove", value);
+}
 
-int Settings::GetSound() { return GetIntOr("sound", 1, &SetSound); }
-void Settings::SetSound(int value) { Store().SetInt("sound", value); }
+int Settings::GetSound() {
+    return GetIntOr("sound", 1, &SetSound);
+}
+void Settings::SetSound(int value) {
+    Store().SetInt("sound", value);
+}
 
-int Settings::GetBGSound() { return GetIntOr("soundbg", 1, &SetBGSound); }
-void Settings::SetBGSound(int value) { Store().SetInt("soundbg", value); }
+int Settings::GetBGSound() {
+    return GetIntOr("soundbg", 1, &SetBGSound);
+}
+void Settings::SetBGSound(int value) {
+    Store().SetInt("soundbg", value);
+}
 
-int Settings::GetMusic() { return GetIntOr("music", 1, &SetMusic); }
-void Settings::SetMusic(int value) { Store().SetInt("music", value); }
+int Settings::GetMusic() {
+    return GetIntOr("music", 1, &SetMusic);
+}
+void Settings::SetMusic(int value) {
+    Store().SetInt("music", value);
+}
 
-int Settings::GetTime() { return Store().GetInt("time"); }
-void Settings::SetTime(int value) { Store().SetInt("time", value); }
+int Settings::GetTime() {
+    return Store().GetInt("time");
+}
+void Settings::SetTime(int value) {
+    Store().SetInt("time", value);
+}
 
-int Settings::GetTimePlay() { return GetIntOr("timeplay", 0, &SetTimePlay); }
-void Settings::SetTimePlay(int value) { Store().SetInt("timeplay", value); }
+int Settings::GetTimePlay() {
+    return GetIntOr("timeplay", 0, &SetTimePlay);
+}
+void Settings::SetTimePlay(int value) {
+    Store().SetInt("timeplay", value);
+}
 
 int Settings::GetStar(int N) {
     if (!Store().HasKey(StarKey(N))) {
@@ -60,7 +100,9 @@ int Settings::GetStar(int N) {
     }
     return Store().GetInt(StarKey(N));
 }
-void Settings::SetStar(int value, int N) { Store().SetInt(StarKey(N), value); }
+void Settings::SetStar(int value, int N) {
+    Store().SetInt(StarKey(N), value);
+}
 
 std::string Settings::GetContinueData() {
     if (!Store().HasKey("continuedata")) {
@@ -68,11 +110,19 @@ std::string Settings::GetContinueData() {
     }
     return Store().GetString("continuedata");
 }
-void Settings::SetContinueData(std::string_view value) { Store().SetString("continuedata", value); }
+void Settings::SetContinueData(std::string_view value) {
+    Store().SetString("continuedata", value);
+}
 
-int Settings::GetContinue() { return GetIntOr("continue", 0, &SetContinue); }
-void Settings::SetContinue(int value) { Store().SetInt("continue", value); }
+int Settings::GetContinue() {
+    return GetIntOr("continue", 0, &SetContinue);
+}
+void Settings::SetContinue(int value) {
+    Store().SetInt("continue", value);
+}
 
-bool Settings::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool Settings::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
 }  // namespace tessel

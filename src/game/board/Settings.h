@@ -11,7 +11,7 @@ namespace tessel {
 
 // The one gateway to the persisted values: every key, its type and its first-read default.
 class Settings {
-public:
+  public:
     // The store every operation talks to; set once at start-up.
     static void Use(engine::KeyValueStore& store);
 
@@ -42,7 +42,7 @@ public:
 
     static bool HasKey(std::string_view key);
 
-private:
+  private:
     static engine::KeyValueStore& Store();
     static int GetIntOr(std::string_view key, int value, void (*setter)(int));
     static inline engine::KeyValueStore* store_ = nullptr;

@@ -7,7 +7,8 @@ namespace tessel {
 namespace {
 
 constexpr std::array<const char*, TypePattem::typeCount> kNames{
-    "O0", "O1", "O2", "I0", "I1", "I2", "I3", "L0", "L1", "T0", "T1", "LB0", "Z0", "U0", "Plus", "W"};
+    "O0", "O1", "O2", "I0",  "I1", "I2", "I3",   "L0",
+    "L1", "T0", "T1", "LB0", "Z0", "U0", "Plus", "W"};
 
 }  // namespace
 

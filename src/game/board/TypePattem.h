@@ -14,7 +14,7 @@ namespace tessel {
 
 // The sixteen piece types and the weighted draw that gets harder as the score grows.
 class TypePattem {
-public:
+  public:
     enum class Type : std::int32_t {
         O0,
         O1,

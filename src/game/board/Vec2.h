@@ -8,7 +8,7 @@ namespace tessel {
 
 // A board cell: row R counted from the bottom, column C from the left.
 class Vec2 {
-public:
+  public:
     int R = 0;
     int C = 0;
     // The last row and column differences FastDistance measured.

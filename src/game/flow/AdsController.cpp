@@ -3,10 +3,13 @@
 namespace tessel {
 
 AdsController::~AdsController() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
-void AdsController::Awake() { instance = this; }
+void AdsController::Awake() {
+    instance = this;
+}
 
 void AdsController::ShowBanner() {}
 

@@ -6,7 +6,7 @@ namespace tessel {
 
 // Advertising. For now only the registry and the banner hook every game start calls.
 class AdsController : public engine::Component {
-public:
+  public:
     static inline AdsController* instance = nullptr;
     static AdsController* Instance() { return instance; }
 

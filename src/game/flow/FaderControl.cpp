@@ -11,7 +11,8 @@
 namespace tessel {
 
 void FaderControl::SetActive(bool isActive) {
-    if (image) image->node().SetActive(isActive);
+    if (image)
+        image->node().SetActive(isActive);
 }
 
 void FaderControl::FadeInPanel(engine::UiGroup& group, Callback0 fn) {
@@ -21,7 +22,8 @@ void FaderControl::FadeInPanel(engine::UiGroup& group, Callback0 fn) {
 engine::Task FaderControl::StartFadeInPanel(engine::UiGroup* group, Callback0 fn) {
     group->alpha = 0;
     group->node().SetActive(true);
-    if (fn) fn();
+    if (fn)
+        fn();
     float elapsed = 0;
     while (elapsed <= durationSwich) {
         elapsed += engine().time.deltaTime;

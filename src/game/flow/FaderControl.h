@@ -15,7 +15,7 @@ namespace tessel {
 // Opacity transitions of the screens. Its tasks run on its own node, which is never hidden,
 // so they outlive the panels they fade.
 class FaderControl : public engine::Component {
-public:
+  public:
     using Callback0 = std::function<void()>;
 
     engine::UiImage* image = nullptr;  // the full-screen cover, on a node of its own

@@ -16,7 +16,8 @@ namespace {
 
 // Plain decimal without allocating: the label's own buffer is reused.
 void ShowNumber(engine::UiText* label, int value) {
-    if (!label) return;
+    if (!label)
+        return;
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     label->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
@@ -24,15 +25,21 @@ void ShowNumber(engine::UiText* label, int value) {
 
 }  // namespace
 
-void InGameScript::ShowScore(int value) { ShowNumber(scoreTxt, value); }
-void InGameScript::ShowBest(int value) { ShowNumber(bestTxt, value); }
+void InGameScript::ShowScore(int value) {
+    ShowNumber(scoreTxt, value);
+}
+void InGameScript::ShowBest(int value) {
+    ShowNumber(bestTxt, value);
+}
 
 void InGameScript::KeepBest() const {
-    if (scoreInt > lastBest) Settings::SetBest(scoreInt);
+    if (scoreInt > lastBest)
+        Settings::SetBest(scoreInt);
 }
 
 void InGameScript::OnAppPause(bool paused) {
-    if (paused) KeepBest();
+    if (paused)
+        KeepBest();
 }
 
 void InGameScript::Reset() {
@@ -66,7 +73,8 @@ void InGameScript::SetNewScore(int scoreFillLine, int numberUnit) {
 }
 
 void InGameScript::UpScoreTxt(int value) {
-    if (value <= 0) return;
+    if (value <= 0)
+        return;
     const int fromScore = scoreInt;
     scoreInt += value;
     if (IsRunning(scoreUp)) {
@@ -99,8 +107,12 @@ engine::Task InGameScript::ScoreUpAnim(int fromScore) {
     scoreRuning = false;
 }
 
-void InGameScript::Pause() { MainCanvas::Main()->pauseScript->PauseGame(); }
+void InGameScript::Pause() {
+    MainCanvas::Main()->pauseScript->PauseGame();
+}
 
-void InGameScript::SetActive(bool isActive) { node().SetActive(isActive); }
+void InGameScript::SetActive(bool isActive) {
+    node().SetActive(isActive);
+}
 
 }  // namespace tessel

@@ -12,7 +12,7 @@ namespace tessel {
 
 // The in-game panel: score, best score and the pause button.
 class InGameScript : public engine::Component {
-public:
+  public:
     engine::UiText* scoreTxt = nullptr;
     engine::UiText* bestTxt = nullptr;
     engine::UiGroup* group = nullptr;
@@ -42,7 +42,7 @@ public:
     // own best tracking alone, so a count-up that goes on still ends as usual.
     void KeepBest() const;
 
-private:
+  private:
     void ShowScore(int value);
     void ShowBest(int value);
 };

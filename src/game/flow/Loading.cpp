@@ -5,13 +5,16 @@
 
 namespace tessel {
 
-void Loading::Start() { StartTask(LoadScene()); }
+void Loading::Start() {
+    StartTask(LoadScene());
+}
 
 engine::Task Loading::LoadScene() {
     async = &engine().LoadSceneAsync("MainScene");
     async->allowSceneActivation = false;
     co_await engine::Wait(delayStart);
-    for (int i = 0; i < kLights; ++i) image[i]->SetActive(false);
+    for (int i = 0; i < kLights; ++i)
+        image[i]->SetActive(false);
     co_await engine::Wait(delay);
     for (int i = 0; i < kLights - 1; ++i) {
         image[i]->SetActive(true);

@@ -15,7 +15,7 @@ namespace tessel {
 // The loading scene: five lights come on one after another while the main scene loads,
 // then the main scene may replace this one.
 class Loading : public engine::Component {
-public:
+  public:
     static constexpr int kLights = 5;
 
     float delayStart = 0.2f;

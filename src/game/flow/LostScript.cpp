@@ -20,19 +20,22 @@ void ShowZero(engine::UiText& label) {
     label.SetText(zero);
 }
 
-
 // The screen's parts may be left out of a scene that does not show them yet.
 void Show(engine::Node* n, bool visible) {
-    if (n) n->SetActive(visible);
+    if (n)
+        n->SetActive(visible);
 }
 
 void ScaleTo(engine::Node* n, engine::Vec3 scale) {
-    if (n) n->localScale = scale;
+    if (n)
+        n->localScale = scale;
 }
 
 }  // namespace
 
-void LostScript::SetActive(bool isActive) { node().SetActive(isActive); }
+void LostScript::SetActive(bool isActive) {
+    node().SetActive(isActive);
+}
 
 void LostScript::Preload() {
     SetActive(false);
@@ -40,16 +43,19 @@ void LostScript::Preload() {
 }
 
 void LostScript::Reset() {
-    if (scoreText) ShowZero(*scoreText);
+    if (scoreText)
+        ShowZero(*scoreText);
     SetActive(false);
     pressed = false;
     for (engine::Node* button : Buttons()) {
         ScaleTo(button, startScale);
         Show(button, false);
     }
-    for (engine::Node* pane : {scorePane, bestPanel, cup}) ScaleTo(pane, {0, 0, 0});
+    for (engine::Node* pane : {scorePane, bestPanel, cup})
+        ScaleTo(pane, {0, 0, 0});
     Show(newObj, false);
-    if (gamoverPanelRec) gamoverPanelRec->anchoredPosition = posNormal;
+    if (gamoverPanelRec)
+        gamoverPanelRec->anchoredPosition = posNormal;
     Show(overBestObj, false);
 }
 
@@ -57,7 +63,8 @@ void LostScript::GameOver(bool /*isGray*/) {
     Settings::SetContinue(0);
     if (MainCanvas* canvas = MainCanvas::Main(); canvas && canvas->inGameScript)
         canvas->inGameScript->KeepBest();
-    if (group) group->alpha = 0;
+    if (group)
+        group->alpha = 0;
     SetActive(true);
     MainState::state = isAuto ? MainState::State::GameOver : MainState::State::Waiting;
 }

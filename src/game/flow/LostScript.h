@@ -17,7 +17,7 @@ namespace tessel {
 // The game-over screen. For now: hidden start, reset, and the opening of the game-over
 // sequence (saved game given up, state Waiting); the timed sequence comes later.
 class LostScript : public engine::Component {
-public:
+  public:
     engine::UiText* scoreText = nullptr;
     engine::UiText* bestText = nullptr;
     engine::UiGroup* group = nullptr;
@@ -43,7 +43,7 @@ public:
     void GameOver(bool isGray);
     void SetActive(bool isActive);
 
-private:
+  private:
     std::array<engine::Node*, 4> Buttons() const {
         return {playButton, moreButton, rateButton, soundButton};
     }

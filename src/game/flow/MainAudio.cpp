@@ -6,7 +6,8 @@
 namespace tessel {
 
 MainAudio::~MainAudio() {
-    if (main == this) main = nullptr;
+    if (main == this)
+        main = nullptr;
 }
 
 void MainAudio::Awake() {
@@ -27,7 +28,8 @@ void MainAudio::AddComponienAudioSources() {
 }
 
 void MainAudio::SetBGMusic() {
-    if (engine::AudioSource* score = SourceOf(TypeAudio::SoundScore)) score->loop = true;
+    if (engine::AudioSource* score = SourceOf(TypeAudio::SoundScore))
+        score->loop = true;
 }
 
 engine::AudioSource* MainAudio::SourceOf(TypeAudio type) const {
@@ -37,18 +39,22 @@ engine::AudioSource* MainAudio::SourceOf(TypeAudio type) const {
 
 void MainAudio::PlaySound(TypeAudio type) {
     const bool switchOn = type == TypeAudio::SoundBG ? isSoundBgOn : isSoundOn;
-    if (!switchOn) return;
+    if (!switchOn)
+        return;
     // An id missing from the list has no source: nothing to play.
-    if (engine::AudioSource* source = SourceOf(type)) source->Play();
+    if (engine::AudioSource* source = SourceOf(type))
+        source->Play();
 }
 
 void MainAudio::StopSound(TypeAudio type) {
-    if (engine::AudioSource* source = SourceOf(type)) source->Stop();
+    if (engine::AudioSource* source = SourceOf(type))
+        source->Stop();
 }
 
 void MainAudio::SetEffectVolumes(bool authored) {
     for (const InputAudio& entry : listInputAudio) {
-        if (entry.type == TypeAudio::SoundBG) continue;
+        if (entry.type == TypeAudio::SoundBG)
+            continue;
         if (engine::AudioSource* source = SourceOf(entry.type))
             source->SetVolume(authored ? vollumeData[entry.type] : 0.0f);
     }
@@ -72,7 +78,8 @@ void MainAudio::SoundBgOn() {
 
 void MainAudio::SoundBgOff() {
     isSoundBgOn = false;
-    if (engine::AudioSource* bg = SourceOf(TypeAudio::SoundBG)) bg->SetVolume(0);
+    if (engine::AudioSource* bg = SourceOf(TypeAudio::SoundBG))
+        bg->SetVolume(0);
 }
 
 }  // namespace tessel

@@ -22,7 +22,7 @@ struct InputAudio {
 
 // The game's one sound player: a source per id, muted or unmuted as a group.
 class MainAudio : public engine::Component {
-public:
+  public:
     static inline MainAudio* main = nullptr;
     static MainAudio* Main() { return main; }
 
@@ -44,7 +44,7 @@ public:
     void AddComponienAudioSources();
     void SetBGMusic();
 
-private:
+  private:
     engine::AudioSource* SourceOf(TypeAudio type) const;
     void SetEffectVolumes(bool authored);
 };

@@ -18,10 +18,13 @@
 namespace tessel {
 
 MainCanvas::~MainCanvas() {
-    if (mainCanvas == this) mainCanvas = nullptr;
+    if (mainCanvas == this)
+        mainCanvas = nullptr;
 }
 
-void MainCanvas::Awake() { mainCanvas = this; }
+void MainCanvas::Awake() {
+    mainCanvas = this;
+}
 
 void MainCanvas::Start() {
     Preload();
@@ -33,7 +36,8 @@ void MainCanvas::Preload() {
     CheckPreloadTutorial();
     MainObjControl& objects = *MainObjControl::Instant();
     objects.Preload();
-    if (MainState::typePlay == MainState::TypePlay::Tutorial) objects.tutorial->Show();
+    if (MainState::typePlay == MainState::TypePlay::Tutorial)
+        objects.tutorial->Show();
     inGameScript->SetActive(false);
     lostScript->Preload();
     pauseScript->PreLoad();
@@ -74,7 +78,8 @@ void MainCanvas::EffectGrid() {
     if (Settings::GetContinue() != 0) {
         objects.camScript->StartNoAnim();
         // A damaged save is dropped by the board; the game then starts like a fresh one.
-        if (objects.grid->LoadDataSave()) return;
+        if (objects.grid->LoadDataSave())
+            return;
         StartTask(loadPattemDelay());
         return;
     }

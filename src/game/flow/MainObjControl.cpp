@@ -12,7 +12,8 @@
 namespace tessel {
 
 MainObjControl::~MainObjControl() {
-    if (main == this) main = nullptr;
+    if (main == this)
+        main = nullptr;
 }
 
 void MainObjControl::Awake() {

@@ -8,11 +8,15 @@
 
 namespace tessel {
 
-void PauseScript::SetActive(bool isActive) { node().SetActive(isActive); }
+void PauseScript::SetActive(bool isActive) {
+    node().SetActive(isActive);
+}
 
 void PauseScript::ShowSoundIcons(bool on) {
-    if (soundIgame1) soundIgame1->sprite = on ? soundOn1 : soundOff1;
-    if (soundIgame2) soundIgame2->sprite = on ? soundOn2 : soundOff2;
+    if (soundIgame1)
+        soundIgame1->sprite = on ? soundOn1 : soundOff1;
+    if (soundIgame2)
+        soundIgame2->sprite = on ? soundOn2 : soundOff2;
 }
 
 void PauseScript::CheckSound() {
@@ -27,15 +31,19 @@ void PauseScript::CheckSound() {
 }
 
 void PauseScript::PauseGame() {
-    if (MainState::typePlay == MainState::TypePlay::Tutorial) return;
-    if (MainState::state == MainState::State::Waiting || isFading || running) return;
+    if (MainState::typePlay == MainState::TypePlay::Tutorial)
+        return;
+    if (MainState::state == MainState::State::Waiting || isFading || running)
+        return;
     SetActive(true);
     MainState::state = MainState::State::Pause;
-    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundClick);
+    if (MainAudio* audio = MainAudio::Main())
+        audio->PlaySound(TypeAudio::SoundClick);
 }
 
 void PauseScript::UnPause() {
-    if (isFading || running) return;
+    if (isFading || running)
+        return;
     MainState::state = MainState::State::Ingame;
     SetActive(false);
 }

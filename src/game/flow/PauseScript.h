@@ -13,7 +13,7 @@ namespace tessel {
 // The pause menu. For now: the stored sound switch applied at start-up, hidden at every game
 // start, and pausing / resuming the game state; the animated menu comes later.
 class PauseScript : public engine::Component {
-public:
+  public:
     engine::UiGroup* group = nullptr;
     engine::UiImage* soundIgame1 = nullptr;
     engine::UiImage* soundIgame2 = nullptr;
@@ -32,7 +32,7 @@ public:
     void OffFading();
     void SetActive(bool isActive);
 
-private:
+  private:
     void ShowSoundIcons(bool on);
 };
 

@@ -24,37 +24,50 @@ namespace {
 constexpr int kNoCell = -1;
 constexpr int kMiddleSlot = 1;
 
-bool IsIn(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool IsIn(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 // Palette index of a pattern cell, or kNoCell where the pattern leaves the cell empty.
 int Pattern1(int r, int c) {
-    if (!IsIn(c, 2, 4) || r == 3) return kNoCell;
-    if (r == 2 || r == 4 || r == 7) return 2;
-    if (r == 6) return 3;
-    if (c == 3 && (r == 0 || r == 1)) return 1;
+    if (!IsIn(c, 2, 4) || r == 3)
+        return kNoCell;
+    if (r == 2 || r == 4 || r == 7)
+        return 2;
+    if (r == 6)
+        return 3;
+    if (c == 3 && (r == 0 || r == 1))
+        return 1;
     return 5;
 }
 
 int Pattern2(int r, int c) {
-    if (!IsIn(r, 3, 5) || c == 2) return kNoCell;
-    if (c <= 4) return 4;
+    if (!IsIn(r, 3, 5) || c == 2)
+        return kNoCell;
+    if (c <= 4)
+        return 4;
     return r == 4 ? 2 : 5;
 }
 
 int Pattern3(int r, int c) {
     const bool inRows = IsIn(r, 3, 4);
     const bool inCols = IsIn(c, 3, 4);
-    if (!(inRows || inCols) || (inRows && inCols)) return kNoCell;
-    if (r == 5) return 3;
-    if (r == 1 || r == 2) return 2;
-    if (c == 5) return 1;
+    if (!(inRows || inCols) || (inRows && inCols))
+        return kNoCell;
+    if (r == 5)
+        return 3;
+    if (r == 1 || r == 2)
+        return 2;
+    if (c == 5)
+        return 1;
     return 5;
 }
 
 }  // namespace
 
 void Tutorial::Preload() {
-    if (MainState::typePlay != MainState::TypePlay::Tutorial) return;
+    if (MainState::typePlay != MainState::TypePlay::Tutorial)
+        return;
     grid = MainObjControl::Instant()->grid;
     finger->SetActive(false);
     normalScale = {0.8f, 0.8f, 1};
@@ -93,7 +106,8 @@ void Tutorial::LayPattern(PaletteOf paletteOf) {
     for (int r = 0; r < grid->numberRow; ++r) {
         for (int c = 0; c < grid->numberCol; ++c) {
             const int palette = paletteOf(r, c);
-            if (palette == kNoCell) continue;
+            if (palette == kNoCell)
+                continue;
             CubeUnit* cube = objects.pattemCreater->CreateABlock(
                 engine::Vec2(static_cast<float>(c), static_cast<float>(r)), 1.0f);
             grid->At(r, c) = cube;
@@ -104,9 +118,15 @@ void Tutorial::LayPattern(PaletteOf paletteOf) {
     }
 }
 
-void Tutorial::LoadMap1() { LayPattern(Pattern1); }
-void Tutorial::LoadMap2() { LayPattern(Pattern2); }
-void Tutorial::LoadMap3() { LayPattern(Pattern3); }
+void Tutorial::LoadMap1() {
+    LayPattern(Pattern1);
+}
+void Tutorial::LoadMap2() {
+    LayPattern(Pattern2);
+}
+void Tutorial::LoadMap3() {
+    LayPattern(Pattern3);
+}
 
 void Tutorial::OfferPiece(TypePattem::Type type, bool upright) {
     MainObjControl& objects = *MainObjControl::Instant();
@@ -114,7 +134,8 @@ void Tutorial::OfferPiece(TypePattem::Type type, bool upright) {
     std::vector<CubeUnit*> piece =
         objects.pattemCreater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale);
     slot.SetPattem(std::move(piece), type, false);
-    if (upright) slot.RotatePattemOne();
+    if (upright)
+        slot.RotatePattemOne();
     slot.state = NextViewer::State::Show;
 }
 
@@ -164,18 +185,20 @@ engine::Task Tutorial::WaitOpenMap3() {
 }
 
 void Tutorial::StartMoveFinger(engine::Vec3 startPos, engine::Vec3 targetPos) {
-    anim_ = FingerAnim{true, startPos, targetPos, startPos + engine::Vec3(0.5f, -0.5f, 0),
-                       Phase::MoveShort, 0};
+    anim_ = FingerAnim{
+        true, startPos, targetPos, startPos + engine::Vec3(0.5f, -0.5f, 0), Phase::MoveShort, 0};
 }
 
 void Tutorial::StopFinger() {
-    if (!anim_.exists) return;
+    if (!anim_.exists)
+        return;
     StopTask(FingerMove);
     finger->SetActive(false);
 }
 
 void Tutorial::StartFinger() {
-    if (!anim_.exists) return;
+    if (!anim_.exists)
+        return;
     finger->SetActive(true);
     // One move at a time: the same move never runs twice side by side.
     StopTask(FingerMove);

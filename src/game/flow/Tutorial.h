@@ -18,7 +18,7 @@ class Grid;
 // The three-step scripted first game: a fixed board pattern and one fixed piece per step,
 // with a finger showing the move for the first two.
 class Tutorial : public engine::Component {
-public:
+  public:
     enum class State : std::int32_t { Step0 = 0, Step1 = 1, Step2 = 2, Step3 = 3 };
 
     engine::Node* finger = nullptr;
@@ -48,7 +48,7 @@ public:
     void StopFinger();
     void StartFinger();
 
-private:
+  private:
     // The finger's move lives here rather than in the task's frame, so that a stopped move
     // resumes from the phase and time where it stopped.
     enum class Phase { MoveShort, Press, Drag, Release, Return };

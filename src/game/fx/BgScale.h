@@ -6,7 +6,7 @@ namespace tessel {
 
 // Scales its node's sprite to the main camera's view when it first runs.
 class BgScale : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

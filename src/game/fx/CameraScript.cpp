@@ -5,11 +5,17 @@
 
 namespace tessel {
 
-void CameraScript::Start() { node().SetWorldPosition(pos2); }
+void CameraScript::Start() {
+    node().SetWorldPosition(pos2);
+}
 
-void CameraScript::MoveIn() { StartTask(StartMoveIn()); }
+void CameraScript::MoveIn() {
+    StartTask(StartMoveIn());
+}
 
-void CameraScript::MoveOut() { StartTask(StartMoveOut()); }
+void CameraScript::MoveOut() {
+    StartTask(StartMoveOut());
+}
 
 engine::Task CameraScript::StartMoveIn() {
     float elapsed = 0;

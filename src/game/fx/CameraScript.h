@@ -9,7 +9,7 @@ namespace tessel {
 
 // Glides the game camera in at a game start and out at game over.
 class CameraScript : public engine::Component {
-public:
+  public:
     engine::Curve acMoveIn = engine::Curve::EaseInOut();
     engine::Curve acMoveOut = engine::Curve::EaseInOut();
     float durationMoveIn = 0.5f;

@@ -7,13 +7,16 @@
 namespace tessel {
 
 void EffectCtr::CreateFirst() {
-    if (preload <= 0) return;
+    if (preload <= 0)
+        return;
     std::vector<engine::ParticleEmitter*> taken;
     taken.reserve(static_cast<std::size_t>(preload));
-    for (int i = 0; i < preload; ++i) taken.push_back(GetParticle(0));
+    for (int i = 0; i < preload; ++i)
+        taken.push_back(GetParticle(0));
     // Room for the whole warm pool, so returning bursts in play does not reallocate.
     listParticlesDisable.reserve(listParticlesDisable.size() + taken.size());
-    for (engine::ParticleEmitter* particle : taken) SetParticle(particle);
+    for (engine::ParticleEmitter* particle : taken)
+        SetParticle(particle);
 }
 
 void EffectCtr::Effect(engine::Vec2 pos, int iD) {

@@ -16,7 +16,7 @@ namespace tessel {
 
 // A pooled particle burst for every cleared block, tinted with the block's colour.
 class EffectCtr : public engine::Component {
-public:
+  public:
     engine::Prefab particleTemplate;
     std::vector<engine::ParticleEmitter*> listParticlesDisable;
     std::vector<engine::Gradient> listGradientColor;  // one per palette ID

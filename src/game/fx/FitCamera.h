@@ -6,7 +6,7 @@ namespace tessel {
 
 // Stretches its node's sprite over the main camera's view, on the chosen axes.
 class FitCamera : public engine::Component {
-public:
+  public:
     bool setFitX = true;
     bool setFitY = true;
 

@@ -20,7 +20,7 @@ namespace tessel {
 // The points won by a clear float up where the clear happened; three lines or more also
 // show a praise image above them. Both kinds come from pools.
 class ScoreCtr : public engine::Component {
-public:
+  public:
     struct ScoreData {
         engine::Node* scoreObj = nullptr;
         engine::TextLabel* scoreTxt = nullptr;  // on the first child of scoreObj

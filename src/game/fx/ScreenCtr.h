@@ -11,7 +11,7 @@ namespace tessel {
 
 // Fits the game camera to the board's width once, then stretches the backdrop over the view.
 class ScreenCtr : public engine::Component {
-public:
+  public:
     engine::Camera* cam = nullptr;
     float orthographicSizeMin = 5;
     float distanceEdge = 1;  // both side margins together, world units

@@ -60,7 +60,8 @@ using scenes::ReadVec2;
 using scenes::ReadVec3;
 
 // A plain world sprite node.
-engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine::Color color, int order) {
+engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine::Color color,
+                                  int order) {
     auto& r = n.AddComponent<engine::SpriteRenderer>();
     r.sprite = sprite;
     r.color = color;
@@ -70,7 +71,7 @@ engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine:
 
 // Builds the main scene from its file: every node, component and authored value.
 class MainSceneBuilder {
-public:
+  public:
     MainSceneBuilder(Scene& scene, const Json& j, const SceneOptions& options)
         : s_(scene), j_(j), assets_(scene.engine().assets()), options_(options) {}
 
@@ -89,7 +90,7 @@ public:
         (void)options_;
     }
 
-private:
+  private:
     const engine::Sprite* Sprite(const Json& section, const char* key, const char* fallback) {
         return assets_.GetSprite(section.value(key, std::string(fallback)));
     }
@@ -114,8 +115,8 @@ private:
         // The backdrop rides with the camera so it always covers the view.
         auto& bg = s_.CreateNode("BG", &camNode);
         bg.localPosition = {0, 0, 10};
-        AddSprite(bg, Sprite(j_.value("backdrop", Json::object()), "sprite", "backdrop"), engine::Color::White(),
-                  -1000);
+        AddSprite(bg, Sprite(j_.value("backdrop", Json::object()), "sprite", "backdrop"),
+                  engine::Color::White(), -1000);
         const Json& sc = j_.at("screen");
         auto& screen = s_.CreateNode("ScreenCtr").AddComponent<ScreenCtr>();
         screen.cam = camera_;
@@ -145,11 +146,14 @@ private:
         auto& frame = s_.CreateNode("Frame", &boardNode);
         const float cx = (grid_->numberCol - 1) * 0.5f, cy = (grid_->numberRow - 1) * 0.5f;
         frame.localPosition = {cx, cy, 1};
-        auto& fr = AddSprite(frame, Sprite(panel, "sprite", "board_panel"), ReadColor(panel.value("color", Json())),
-                             Int(panel, "sortingOrder", -60));
-        const float size = Float(panel, "size", 8.7f) * std::max(grid_->numberCol, grid_->numberRow) / 8.0f;
+        auto& fr =
+            AddSprite(frame, Sprite(panel, "sprite", "board_panel"),
+                      ReadColor(panel.value("color", Json())), Int(panel, "sortingOrder", -60));
+        const float size =
+            Float(panel, "size", 8.7f) * std::max(grid_->numberCol, grid_->numberRow) / 8.0f;
         const Vec2 ext = fr.Extent();
-        if (ext.x > 0 && ext.y > 0) frame.localScale = {size / (2 * ext.x), size / (2 * ext.y), 1};
+        if (ext.x > 0 && ext.y > 0)
+            frame.localScale = {size / (2 * ext.x), size / (2 * ext.y), 1};
 
         const Json& cell = b.value("cell", Json::object());
         const engine::Sprite* cellSprite = Sprite(cell, "sprite", "cell_empty");
@@ -176,10 +180,12 @@ private:
         colors.codec = &assets_.codec();
         colors.dataFolder = assets_.PathOf("sprites");
         const int entries = std::clamp(Int(p, "entries", 9), 1, 9);
-        for (int i = 0; i < entries; ++i) colors.sprites.push_back(SpriteData{nullptr, i});
+        for (int i = 0; i < entries; ++i)
+            colors.sprites.push_back(SpriteData{nullptr, i});
         obj_->colorControl = &colors;
         for (const auto& hex : p.value("colors", Json::array()))
-            if (hex.is_string()) paletteColors_.push_back(scenes::HexColor(hex.get<std::string>()));
+            if (hex.is_string())
+                paletteColors_.push_back(scenes::HexColor(hex.get<std::string>()));
 
         const Json& b = j_.at("block");
         auto& creater = s_.CreateNode("PattemCreater").AddComponent<PattemCreater>();
@@ -305,7 +311,8 @@ private:
         auto& effects = s_.CreateNode("EffectCtr").AddComponent<EffectCtr>();
         effects.preload = Int(b, "preload", 48);
         effects.durationDeactive = Float(b, "durationDeactive", 0.8f);
-        for (const engine::Color& c : paletteColors_) effects.listGradientColor.push_back(BurstGradient(c));
+        for (const engine::Color& c : paletteColors_)
+            effects.listGradientColor.push_back(BurstGradient(c));
         struct BurstSettings {
             const engine::Sprite* sprite;
             int burstCount, maxParticles;
@@ -360,7 +367,8 @@ private:
         auto& tutNode = s_.CreateNode("Tutorial");
         auto& tutorial = tutNode.AddComponent<Tutorial>();
         auto& finger = s_.CreateNode("Finger", &tutNode);
-        AddSprite(finger, Sprite(t, "finger", "finger"), engine::Color::White(), Int(t, "fingerSortingOrder", 30));
+        AddSprite(finger, Sprite(t, "finger", "finger"), engine::Color::White(),
+                  Int(t, "fingerSortingOrder", 30));
         finger.localScale = tutorial.normalScale;
         tutorial.finger = &finger;
         tutorial.durationMoveUp = Float(t, "durationMoveUp", 0.8f);
@@ -379,7 +387,8 @@ private:
         for (int i = 0; i < kTypeAudioCount; ++i) {
             const auto type = static_cast<TypeAudio>(i);
             const char* name = ToString(type);
-            audio.listInputAudio.push_back(InputAudio{type, assets_.GetClip(name), Float(volumes, name, 0.7f)});
+            audio.listInputAudio.push_back(
+                InputAudio{type, assets_.GetClip(name), Float(volumes, name, 0.7f)});
         }
     }
 
@@ -395,16 +404,21 @@ private:
         auto& inGame = panel.AddComponent<InGameScript>();
         inGame.group = &panel.AddComponent<engine::UiGroup>();
         const engine::Color text = ReadColor(u.value("textColor", Json()));
-        const engine::Color bestColor = ReadColor(u.value("bestColor", Json()), {1, 0.86f, 0.42f, 1});
-        auto& crown = ui.Image(panel, "Crown", {0, 1}, ReadVec2(u.value("crownPos", Json()), {62, -72}),
-                               Vec2(1, 1) * Float(u, "crownSize", 60), assets_.GetSprite("crown"));
+        const engine::Color bestColor =
+            ReadColor(u.value("bestColor", Json()), {1, 0.86f, 0.42f, 1});
+        auto& crown =
+            ui.Image(panel, "Crown", {0, 1}, ReadVec2(u.value("crownPos", Json()), {62, -72}),
+                     Vec2(1, 1) * Float(u, "crownSize", 60), assets_.GetSprite("crown"));
         crown.GetComponent<engine::UiImage>()->preserveAspect = true;
-        inGame.bestTxt = &ui.Text(panel, "Best", {0, 1}, ReadVec2(u.value("bestPos", Json()), {118, -72}),
-                                  {260, 70}, Float(u, "bestFont", 44), bestColor, engine::TextAlign::Left);
-        inGame.scoreTxt = &ui.Text(panel, "Score", {0.5f, 1}, {0, Float(u, "scoreY", -150)}, {600, 130},
-                                   Float(u, "scoreFont", 104), text, engine::TextAlign::Center);
-        auto& pause = ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
-                               Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
+        inGame.bestTxt =
+            &ui.Text(panel, "Best", {0, 1}, ReadVec2(u.value("bestPos", Json()), {118, -72}),
+                     {260, 70}, Float(u, "bestFont", 44), bestColor, engine::TextAlign::Left);
+        inGame.scoreTxt =
+            &ui.Text(panel, "Score", {0.5f, 1}, {0, Float(u, "scoreY", -150)}, {600, 130},
+                     Float(u, "scoreFont", 104), text, engine::TextAlign::Center);
+        auto& pause =
+            ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
+                     Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
         pause.AddComponent<engine::TapArea>().onTap = [&inGame] { inGame.Pause(); };
         canvas.inGameScript = &inGame;
 
@@ -448,7 +462,8 @@ void BuildLoadingScene(Scene& s, const Json& j) {
     auto& root = s.CreateNode("Canvas");
     root.AddComponent<engine::Canvas>();
     auto& bg = ui.Stretch(root, "Backdrop");
-    bg.AddComponent<engine::UiImage>().sprite = assets.GetSprite(j.value("backdrop", std::string("backdrop")));
+    bg.AddComponent<engine::UiImage>().sprite =
+        assets.GetSprite(j.value("backdrop", std::string("backdrop")));
     const Json& logo = j.value("logo", Json::object());
     auto& logoNode = ui.Image(root, "Logo", {0.5f, 0.5f}, {0, Float(logo, "y", 120)},
                               ReadVec2(logo.value("size", Json()), {520, 162}),
@@ -460,7 +475,8 @@ void BuildLoadingScene(Scene& s, const Json& j) {
     loading.delay = Float(j, "delay", 0.18f);
     loading.delayLoop = Float(j, "delayLoop", 0.38f);
     const Json& lights = j.value("lights", Json::object());
-    const float size = Float(lights, "size", 44), spacing = Float(lights, "spacing", 70), y = Float(lights, "y", -110);
+    const float size = Float(lights, "size", 44), spacing = Float(lights, "spacing", 70),
+                y = Float(lights, "y", -110);
     const engine::Sprite* on = assets.GetSprite(lights.value("on", std::string("light_on")));
     const engine::Sprite* off = assets.GetSprite(lights.value("off", std::string("light_off")));
     for (int i = 0; i < Loading::kLights; ++i) {
@@ -483,7 +499,8 @@ void RegisterScenes(engine::Engine& engine, const SceneOptions& options) {
         try {
             MainSceneBuilder(s, *main, options).Build();
         } catch (const nlohmann::json::exception& e) {
-            throw std::runtime_error(std::string("scene file main.json is missing a value: ") + e.what());
+            throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
+                                     e.what());
         }
     });
 }

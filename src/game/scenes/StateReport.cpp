@@ -24,14 +24,19 @@ using nlohmann::json;
 
 const char* SlotStateName(NextViewer::State s) {
     switch (s) {
-        case NextViewer::State::Null: return "Null";
-        case NextViewer::State::Show: return "Show";
-        case NextViewer::State::Hide: return "Hide";
+        case NextViewer::State::Null:
+            return "Null";
+        case NextViewer::State::Show:
+            return "Show";
+        case NextViewer::State::Hide:
+            return "Hide";
     }
     return "Null";
 }
 
-json Point(engine::Vec2 p) { return json::array({p.x, p.y}); }
+json Point(engine::Vec2 p) {
+    return json::array({p.x, p.y});
+}
 
 json Board(const Grid& grid) {
     json cells = json::array();
@@ -54,11 +59,13 @@ json Slot(const NextViewer& slot, const engine::Camera* cam) {
     if (!slot.listBlock.empty()) {
         const CubeUnit& main = *slot.listBlock.front();
         for (const CubeUnit* b : slot.listBlock)
-            blocks.push_back(json::array({b->indexRow - main.indexRow, b->indexCol - main.indexCol}));
+            blocks.push_back(
+                json::array({b->indexRow - main.indexRow, b->indexCol - main.indexCol}));
         // Where the main block rests, in cells from the slot centre (as the drag lays it out).
         if (slot.listBlockPos.size() == slot.listBlock.size() && slot.scale > 0)
             mainLocal = Point((slot.listBlockPos.front() - at) / slot.scale);
-        if (main.render) alpha = main.render->color.a;
+        if (main.render)
+            alpha = main.render->color.a;
     }
     return {{"index", slot.index},
             {"state", SlotStateName(slot.state)},
@@ -91,7 +98,8 @@ json DescribeState(engine::Engine& engine) {
     }
     MainObjControl* obj = MainObjControl::Instant();
     MainCanvas* canvas = MainCanvas::Main();
-    if (!obj || !canvas || !engine.activeScene() || &obj->node().scene() != engine.activeScene()) return out;
+    if (!obj || !canvas || !engine.activeScene() || &obj->node().scene() != engine.activeScene())
+        return out;
     if (const InGameScript* score = canvas->inGameScript) {
         out["score"] = score->scoreInt;
         out["scoreInt"] = score->scoreInt;
@@ -99,10 +107,12 @@ json DescribeState(engine::Engine& engine) {
         out["best"] = score->bestInt;
         out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
     }
-    if (obj->grid) out["board"] = Board(*obj->grid);
+    if (obj->grid)
+        out["board"] = Board(*obj->grid);
     if (obj->nextViewerCtr)
         for (const NextViewer* slot : obj->nextViewerCtr->listView)
-            if (slot) out["tray"].push_back(Slot(*slot, cam));
+            if (slot)
+                out["tray"].push_back(Slot(*slot, cam));
     if (const PlaneView* drag = obj->planeViewCrt) {
         out["distanceTouch"] = drag->distanceTouch;
         out["drag"] = {{"state", drag->state == PlaneView::State::Drag ? "Drag" : "Free"},

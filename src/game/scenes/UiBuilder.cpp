@@ -17,8 +17,8 @@ engine::Node& UiBuilder::Stretch(engine::Node& parent, std::string name) {
     return n;
 }
 
-engine::Node& UiBuilder::Rect(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                              engine::Vec2 size) {
+engine::Node& UiBuilder::Rect(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                              engine::Vec2 pos, engine::Vec2 size) {
     auto& n = s_.CreateNode(std::move(name), &parent);
     auto& r = n.AddComponent<engine::UiRect>();
     r.anchorMin = r.anchorMax = anchor;
@@ -27,8 +27,9 @@ engine::Node& UiBuilder::Rect(engine::Node& parent, std::string name, engine::Ve
     return n;
 }
 
-engine::Node& UiBuilder::Image(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                               engine::Vec2 size, const engine::Sprite* sprite, engine::Color color) {
+engine::Node& UiBuilder::Image(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                               engine::Vec2 pos, engine::Vec2 size, const engine::Sprite* sprite,
+                               engine::Color color) {
     auto& n = Rect(parent, std::move(name), anchor, pos, size);
     auto& img = n.AddComponent<engine::UiImage>();
     img.sprite = sprite;
@@ -36,12 +37,15 @@ engine::Node& UiBuilder::Image(engine::Node& parent, std::string name, engine::V
     return n;
 }
 
-engine::UiText& UiBuilder::Text(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                                engine::Vec2 size, float fontSize, engine::Color color, engine::TextAlign align) {
+engine::UiText& UiBuilder::Text(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                                engine::Vec2 pos, engine::Vec2 size, float fontSize,
+                                engine::Color color, engine::TextAlign align) {
     auto& n = Rect(parent, std::move(name), anchor, pos, size);
     // Left- and right-aligned labels grow away from their anchor point.
-    if (align == engine::TextAlign::Left) n.GetComponent<engine::UiRect>()->pivot = {0, 0.5f};
-    if (align == engine::TextAlign::Right) n.GetComponent<engine::UiRect>()->pivot = {1, 0.5f};
+    if (align == engine::TextAlign::Left)
+        n.GetComponent<engine::UiRect>()->pivot = {0, 0.5f};
+    if (align == engine::TextAlign::Right)
+        n.GetComponent<engine::UiRect>()->pivot = {1, 0.5f};
     auto& t = n.AddComponent<engine::UiText>();
     t.fontSize = fontSize;
     t.color = color;

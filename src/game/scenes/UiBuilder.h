@@ -16,21 +16,22 @@ namespace tessel {
 
 // Small helpers for laying out UI nodes in reference units (720 x 1280, y up).
 class UiBuilder {
-public:
+  public:
     explicit UiBuilder(engine::Scene& scene) : s_(scene) {}
 
     // A rect covering its parent.
     engine::Node& Stretch(engine::Node& parent, std::string name);
     // A rect of `size` at `pos` from the anchor point (both anchors equal, pivot centred).
-    engine::Node& Rect(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                       engine::Vec2 size);
-    engine::Node& Image(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                        engine::Vec2 size, const engine::Sprite* sprite,
+    engine::Node& Rect(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                       engine::Vec2 pos, engine::Vec2 size);
+    engine::Node& Image(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                        engine::Vec2 pos, engine::Vec2 size, const engine::Sprite* sprite,
                         engine::Color color = engine::Color::White());
-    engine::UiText& Text(engine::Node& parent, std::string name, engine::Vec2 anchor, engine::Vec2 pos,
-                         engine::Vec2 size, float fontSize, engine::Color color, engine::TextAlign align);
+    engine::UiText& Text(engine::Node& parent, std::string name, engine::Vec2 anchor,
+                         engine::Vec2 pos, engine::Vec2 size, float fontSize, engine::Color color,
+                         engine::TextAlign align);
 
-private:
+  private:
     engine::Scene& s_;
 };
 

@@ -1,7 +1,6 @@
 #include "game/tray/PlaneView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -156,7 +155,7 @@ bool PlaneView::CheckGround() {
     const int col = cellAcepted.C;
     const SpriteData data = listBlock.front()->myData;
     groundView->SetPattem(listBlock, row, col, data);
-    if (lastResetFillCel && false) {
+    if (lastResetFillCel && lastResetFillCel->R == row && lastResetFillCel->C == col) {
         return true;
     }
     grid->TurnOffAllFillLine();
