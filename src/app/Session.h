@@ -26,6 +26,8 @@ class Session {
 
     engine::Engine& engine() { return *engine_; }
     engine::KeyValueStore& store() { return *store_; }
+    // The scripted platform, when headless (null with a window).
+    platform::HeadlessPlatform* headless() { return headless_.get(); }
 
     // Plays until the window closes or --frames / --seconds are used up.
     void RunLoop();

@@ -66,10 +66,16 @@ void DrawList::SortByLayer() {
     const auto byLayer = [](const DrawCommand& a, const DrawCommand& b) {
         return a.layer < b.layer;
     };
-    // Most frames arrive already in order; stable_sort would still take a scratch buffer.
+    // Most frames arrive already in order.
     if (std::is_sorted(commands.begin(), commands.end(), byLayer))
         return;
-    std::stable_sort(commands.begin(), commands.end(), byLayer);
+    // Submission order breaks ties, so an in-place sort gives the stable order without the
+    // scratch buffer stable_sort would take every frame.
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        commands[i].sequence = static_cast<std::uint32_t>(i);
+    std::sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.sequence < b.sequence;
+    });
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct Vertex {
 struct DrawCommand {
     enum class Kind { Triangles, Text } kind = Kind::Triangles;
     int layer = 0;                   // world sorting order; UI uses a layer above every world one
+    std::uint32_t sequence = 0;      // submission order, set while sorting
     TextureId texture = kNoTexture;  // kNoTexture: vertex colours only
     std::uint32_t first = 0;         // Triangles: first index into DrawList::indices
     std::uint32_t count = 0;         // Triangles: index count; Text: byte count into DrawList::text

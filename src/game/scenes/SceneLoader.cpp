@@ -370,6 +370,7 @@ class MainSceneBuilder {
         AddSprite(finger, Sprite(t, "finger", "finger"), engine::Color::White(),
                   Int(t, "fingerSortingOrder", 30));
         finger.localScale = tutorial.normalScale;
+        finger.SetActive(false);  // only the tutorial shows it
         tutorial.finger = &finger;
         tutorial.durationMoveUp = Float(t, "durationMoveUp", 0.8f);
         tutorial.durationMoveDown = Float(t, "durationMoveDown", 0.55f);
