@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 
 namespace {
 
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 
 class CubeUnitTest : public BoardFixture {
@@ -88,11 +88,11 @@ TEST_F(CubeUnitTest, DropFliesThenSettlesToBoardSize) {
     const engine::Vec3 afterFirstStep = b.node().WorldPosition();
     EXPECT_GT(afterFirstStep.y, -3);
     EXPECT_LT(afterFirstStep.y, 4);
-    RunFrames(6);  // 7 frame steps of 1/60 pass 0.09 s
+    Frames(6);  // 7 frame steps of 1/60 pass 0.09 s
     EXPECT_EQ(b.node().WorldPosition(), engine::Vec3(5, 4, 0));
     EXPECT_LT(b.node().localScale.x, 1);
     EXPECT_GT(b.node().localScale.x, 0.5f);
-    RunFrames(7);
+    Frames(7);
     EXPECT_EQ(b.node().localScale, engine::Vec3(1, 1, 1));
 }
 
@@ -110,13 +110,13 @@ TEST_F(CubeUnitTest, BurstShrinksThenReturnsToThePool) {
     b.Effect();
     EXPECT_NEAR(b.node().localScale.x, 1 - 0.25f / 6, 1e-4f);  // one frame of 0.1 s
     const engine::Node& root = fx.engine.activeScene()->root();
-    RunFrames(1);
+    Frames(1);
     EXPECT_EQ(root.GetComponentInChildren<engine::ParticleEmitter>(), nullptr);
-    RunFrames(2);  // 0.02 s later the particles come, where the block stands
+    Frames(2);  // 0.02 s later the particles come, where the block stands
     const engine::ParticleEmitter* burst = root.GetComponentInChildren<engine::ParticleEmitter>();
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->node().WorldPosition(), engine::Vec3(3, 2, 0));
-    RunFrames(5);  // 0.1 s have passed: back in the pool at its smallest
+    Frames(5);  // 0.1 s have passed: back in the pool at its smallest
     EXPECT_EQ(creater->listCube.size(), pooled + 1);
     EXPECT_EQ(creater->listCube.back(), &b);
     EXPECT_EQ(b.node().WorldPosition(), engine::Vec3(0, -100, 0));

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "TrayFixture.h"
+#include "GameFixture.h"
 
-namespace tray_test {
+namespace game_test {
 namespace {
 
 using State = NextViewer::State;
@@ -35,7 +35,7 @@ TEST_F(DragDropTest, DropCommitsWhereTheMainBlockAims) {
         grid->SetAllBlock();
         Put(0, c.type, c.turns);
         Put(1, Type::O0);  // keeps the tray from refilling
-        const std::vector<Cell> expected = Cells(slots[0]->listBlock, c.row, c.col);
+        const std::vector<Cell> expected = CoveredCells(slots[0]->listBlock, c.row, c.col);
         DragDrop(0, c.row, c.col);
         EXPECT_EQ(Occupied(), expected);
         EXPECT_EQ(slots[0]->state, State::Null);
@@ -76,7 +76,7 @@ TEST_F(DragDropTest, PieceCentreIsHeldAboveTheFinger) {
     PressSlot(2);
     WaitGrowth();
     const engine::Vec2 finger{4.25f, 1.5f};
-    te.platform.Move(camera->WorldToScreen(finger));
+    fx.platform.Move(camera->WorldToScreen(finger));
     Frame();
     engine::Vec2 sum;
     for (const CubeUnit* b : plane->listBlock) {
@@ -179,4 +179,4 @@ TEST_F(DragDropTest, DraggedCopyComesFromThePoolAndGoesBack) {
 }
 
 }  // namespace
-}  // namespace tray_test
+}  // namespace game_test

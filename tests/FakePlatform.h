@@ -151,6 +151,18 @@ class FakePlatform : public engine::Platform {
     engine::TextureFactory& textures() override { return textures_; }
     void OpenURL(const std::string& url) override { opened.push_back(url); }
 
+    // A scripted finger, reported by the next frame.
+    void Press(engine::Vec2 p) {
+        next.pointer = p;
+        next.pointerHeld = true;
+        next.pointerPressed = true;
+    }
+    void Move(engine::Vec2 p) { next.pointer = p; }
+    void Release() {
+        next.pointerHeld = false;
+        next.pointerReleased = true;
+    }
+
     FakeRenderer& fakeRenderer() { return renderer_; }
     FakeAudioDevice& fakeAudio() { return audio_; }
     FakeTextureFactory& fakeTextures() { return textures_; }

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 
 namespace {
 
-using board_test::Blocks;
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::Blocks;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 using tessel::Vec2;
 
@@ -116,7 +116,7 @@ TEST_F(GridTest, SetAllBlockReturnsEveryBlockToThePool) {
 
 class SmallBoardTest : public BoardFixture {
   protected:
-    void SetUp() override { Build(0, 5); }
+    void SetUp() override { Build({.rows = 0, .cols = 5}); }
 };
 
 TEST_F(SmallBoardTest, BoardWithoutRowsFitsNothing) {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "TrayFixture.h"
+#include "GameFixture.h"
 
-namespace tray_test {
+namespace game_test {
 namespace {
 
 using State = NextViewer::State;
@@ -75,4 +75,4 @@ TEST_F(HintTest, PickingUpHidesItAndAReturnShowsItAgain) {
 }
 
 }  // namespace
-}  // namespace tray_test
+}  // namespace game_test

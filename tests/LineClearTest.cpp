@@ -4,13 +4,13 @@
 #include <map>
 #include <set>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 
 namespace {
 
-using board_test::Blocks;
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::Blocks;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 
 class LineClearTest : public BoardFixture {
@@ -19,7 +19,7 @@ class LineClearTest : public BoardFixture {
     std::map<const CubeUnit*, int> RunAndRecordBursts(const Blocks& watched, int frames) {
         std::map<const CubeUnit*, int> burstAt;
         for (int f = 1; f <= frames; ++f) {
-            RunFrames(1);
+            Frames(1);
             for (const CubeUnit* b : watched) {
                 if (!burstAt.contains(b) && b->node().localScale.x < 1) {
                     burstAt[b] = f;
@@ -41,7 +41,7 @@ TEST_F(LineClearTest, NothingCompletedScoresTheBlocksOnly) {
     EXPECT_EQ(Picture(), withPiece);
     EXPECT_EQ(inGame->scoreInt, 5);
     EXPECT_EQ(scoreCtr->listText.size(), 2u);
-    RunFrames(30);
+    Frames(30);
     EXPECT_EQ(scoreCtr->listText.size(), 2u);  // no pop-up taken
 }
 
@@ -54,7 +54,7 @@ TEST_F(LineClearTest, OneRowByAThreeBlockPiece) {
     EXPECT_EQ(inGame->scoreInt, 13);
     EXPECT_EQ(Picture()[6], "........");
     EXPECT_EQ(Picture()[7], "X.......");
-    RunFrames(static_cast<int>(scoreCtr->delay * 60) + 2);
+    Frames(static_cast<int>(scoreCtr->delay * 60) + 2);
     EXPECT_EQ(popUp.scoreTxt->text(), "10");
     EXPECT_EQ(popUp.scoreObj->WorldPosition(), engine::Vec3(3, 1, 0));
 }
@@ -72,7 +72,7 @@ TEST_F(LineClearTest, RowAndColumnTogetherClearTheCrossingOnce) {
     for (const std::string& row : Picture()) {
         EXPECT_EQ(row.find('X'), std::string::npos) << row;
     }
-    RunFrames(120);
+    Frames(120);
     // 8 blocks of the column and 7 more of the row, each back in the pool exactly once.
     EXPECT_EQ(creater->listCube.size(), pooled + 15);
     const std::set<CubeUnit*> unique(creater->listCube.begin(), creater->listCube.end());
@@ -144,14 +144,14 @@ TEST_F(LineClearTest, NewPlacementMayClearWhileOlderChainsBurst) {
     Layout({"XXXXXXX.", "XXXXXXX."});
     const Blocks first = Drop(Piece(Type::O0), 0, 7);
     grid->CheckGrid(first, 0, isCollect);
-    RunFrames(3);
+    Frames(3);
     const Blocks second = Drop(Piece(Type::O0), 1, 7);
     bool secondCollect = false;
     grid->CheckGrid(second, 0, secondCollect);
     EXPECT_TRUE(secondCollect);
     EXPECT_EQ(inGame->scoreInt, 22);
     const std::size_t pooled = creater->listCube.size();
-    RunFrames(120);
+    Frames(120);
     EXPECT_EQ(creater->listCube.size(), pooled + 16);
     EXPECT_EQ(Picture(), std::vector<std::string>(8, "........"));
 }
@@ -166,7 +166,7 @@ TEST_F(LineClearTest, DeleteSomeBlockTakesSevenTenths) {
     }
     EXPECT_EQ(left, 3);
     EXPECT_EQ(inGame->scoreInt, 0);
-    RunFrames(60);
+    Frames(60);
     EXPECT_EQ(creater->listCube.size(), pooled + 7);
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 
 namespace {
 
-using board_test::Blocks;
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::Blocks;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 
 using LineFillTest = BoardFixture;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <utility>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 
 namespace {
 
-using board_test::Blocks;
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::Blocks;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 
 using PattemCreaterTest = BoardFixture;

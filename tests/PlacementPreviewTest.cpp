@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "TrayFixture.h"
+#include "GameFixture.h"
 
-namespace tray_test {
+namespace game_test {
 namespace {
 
 class PlacementPreviewTest : public TrayFixture {
@@ -34,7 +34,7 @@ TEST_F(PlacementPreviewTest, ShadowsMatchTheLandingCellsAndFollowThePiece) {
     Lift(0);
     for (const Cell& aim : {Cell{2, 2}, Cell{5, 4}, Cell{3, 6}}) {
         AimMainAtCell(aim.first, aim.second);
-        EXPECT_EQ(ShadowCells(), Cells(plane->listBlock, aim.first, aim.second));
+        EXPECT_EQ(ShadowCells(), CoveredCells(plane->listBlock, aim.first, aim.second));
     }
     AimMainAtCell(-4, 3);
     EXPECT_TRUE(ShadowCells().empty());
@@ -98,4 +98,4 @@ TEST_F(PlacementPreviewTest, LineFillIsRecomputedOnlyWhenTheCellChanges) {
 }
 
 }  // namespace
-}  // namespace tray_test
+}  // namespace game_test

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "BoardFixture.h"
+#include "GameFixture.h"
 #include "game/board/SaveText.h"
 
 namespace {
 
-using board_test::Blocks;
-using board_test::BoardFixture;
-using board_test::Type;
+using game_test::Blocks;
+using game_test::BoardFixture;
+using game_test::Type;
 using tessel::CubeUnit;
 using tessel::MainState;
 using tessel::NextViewer;
@@ -17,7 +17,7 @@ constexpr const char* kWorkedText = "3-9-9-9-0-7-+125+I1-1++LB0-0";
 
 class SaveGameTest : public BoardFixture {
   protected:
-    void SetUp() override { Build(2, 3); }
+    void SetUp() override { Build({.rows = 2, .cols = 3}); }
 
     void Deal(int i, Type type, int turns) {
         NextViewer& slot = *slots[i];
@@ -125,7 +125,7 @@ TEST_F(SaveGameTest, RestoredPieceKeepsItsTurnsAndDimsWhenItFitsNowhere) {
     EXPECT_EQ(slots[0]->rotateTime, 2);
     EXPECT_EQ(slots[0]->state, NextViewer::State::Show);
     EXPECT_EQ(slots[1]->state, NextViewer::State::Hide);
-    RunFrames(30);
+    Frames(30);
     EXPECT_NEAR(slots[1]->listBlock[0]->render->color.a, 0.42f, 1e-5f);
     EXPECT_EQ(slots[2]->state, NextViewer::State::Null);
 }

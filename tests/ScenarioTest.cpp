@@ -67,6 +67,7 @@ TEST(Scenario, FirstStartPlaysTheTutorialThenANormalGameFromZero) {
     EXPECT_EQ(s["score"], 0);
     EXPECT_EQ(s["scoreShown"], "0");
     EXPECT_EQ(s["best"], 0);
+    EXPECT_EQ(s["bestShown"], "0");
     EXPECT_EQ(g.session().store().GetInt("best"), 0);
     ASSERT_EQ(s["tray"][1]["type"], "O1");
 

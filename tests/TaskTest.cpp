@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TestEngine.h"
+#include "FakePlatform.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -63,7 +63,7 @@ struct Probe : engine::Component {
 class TaskTest : public ::testing::Test {
   protected:
     std::vector<std::string> log;
-    testing_support::TestEngine te;
+    fakes::FakeEngine te;
     Probe* probe = nullptr;
 
     void SetUp() override {

@@ -1,9 +1,9 @@
 // One tray slot: centring, turning, pop-in, dimming and the press that hands the piece over.
 #include <gtest/gtest.h>
 
-#include "TrayFixture.h"
+#include "GameFixture.h"
 
-namespace tray_test {
+namespace game_test {
 namespace {
 
 using State = NextViewer::State;
@@ -144,4 +144,4 @@ TEST_F(TraySlotTest, RestoredTurnedPieceReturnsToItsCentredPlace) {
 }
 
 }  // namespace
-}  // namespace tray_test
+}  // namespace game_test

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "TrayFixture.h"
+#include "GameFixture.h"
 
-namespace tray_test {
+namespace game_test {
 namespace {
 
 using State = NextViewer::State;
@@ -155,4 +155,4 @@ TEST_F(TrayTest, PlacingTheLastPieceRefillsInsteadOfEndingTheGame) {
 }
 
 }  // namespace
-}  // namespace tray_test
+}  // namespace game_test

@@ -3,37 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
-#include "engine/Canvas.h"
-#include "engine/Node.h"
-#include "engine/RenderContext.h"
-#include "engine/UiRect.h"
+#include "CanvasFixture.h"
 
 namespace {
 
 using engine::Vec2;
 
-struct UiImageTest : ::testing::Test {
-    fakes::FakeEngine fake{{360, 640}};  // half the reference size
-    engine::UiRect* rect = nullptr;
+struct UiImageTest : CanvasFixture {
     engine::UiImage* image = nullptr;
-    engine::DrawList list;
 
     void SetUp() override {
-        fake.Load([this](engine::Scene& s) {
-            engine::Node& root = s.CreateNode("Canvas");
-            root.AddComponent<engine::Canvas>();
-            engine::Node& n = s.CreateNode("Button", &root);
-            rect = &n.AddComponent<engine::UiRect>();
-            rect->sizeDelta = {200, 100};
+        LoadButton([this](engine::Node& n) {
             image = &n.AddComponent<engine::UiImage>();
             image->color = {1, 1, 1, 0.8f};
         });
     }
 
-    engine::RenderContext Context(float alpha) {
-        return {list, nullptr, fake.engine.activeScene()->canvas, fake.platform.screen, alpha};
-    }
     Vec2 QuadSize() const {
         return {list.vertices[1].position.x - list.vertices[0].position.x,
                 list.vertices[3].position.y - list.vertices[0].position.y};

@@ -3,37 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include "FakePlatform.h"
-#include "engine/Canvas.h"
-#include "engine/Node.h"
-#include "engine/RenderContext.h"
-#include "engine/UiRect.h"
+#include "CanvasFixture.h"
 
 namespace {
 
 using engine::Vec2;
 
-struct UiTextTest : ::testing::Test {
-    fakes::FakeEngine fake{{360, 640}};  // half the reference size
-    engine::UiRect* rect = nullptr;
+struct UiTextTest : CanvasFixture {
     engine::UiText* label = nullptr;
-    engine::DrawList list;
 
     void SetUp() override {
-        fake.Load([this](engine::Scene& s) {
-            engine::Node& root = s.CreateNode("Canvas");
-            root.AddComponent<engine::Canvas>();
-            engine::Node& n = s.CreateNode("Button", &root);
-            rect = &n.AddComponent<engine::UiRect>();
-            rect->sizeDelta = {200, 100};
+        LoadButton([this](engine::Node& n) {
             label = &n.AddComponent<engine::UiText>();
             label->SetText("Play");
             label->fontSize = 40;
         });
-    }
-
-    engine::RenderContext Context(float alpha) {
-        return {list, nullptr, fake.engine.activeScene()->canvas, fake.platform.screen, alpha};
     }
 };
 

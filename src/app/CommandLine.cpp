@@ -37,10 +37,9 @@ std::string Usage() {
            "  --frames N          exit after N frames\n"
            "  --seconds S         exit after S seconds of game time\n"
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
-           "  --automation        read commands from standard input (step N, press X Y, move X Y,\n"
-           "                      release, back, background, foreground, state, screenshot FILE, "
-           "quit)\n"
-           "  --demo              let the game play itself\n"
+           "  --automation        read commands from standard input, headless (step N, press X Y,\n"
+           "                      move X Y, release, back, background, foreground, state,\n"
+           "                      screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --help              this text\n";
 }
@@ -63,8 +62,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.memoryStore = true;
         } else if (a == "--automation") {
             o.automation = true;
-        } else if (a == "--demo") {
-            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--size") {

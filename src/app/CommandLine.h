@@ -18,7 +18,6 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::string> screenshot;
     bool automation = false;
-    bool demo = false;
     std::optional<std::string> assets;
     bool help = false;
 };

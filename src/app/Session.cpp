@@ -68,9 +68,7 @@ Session::Session(const Options& options) : options_(options) {
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
-    tessel::SceneOptions sceneOptions;
-    sceneOptions.demo = options_.demo;
-    tessel::RegisterScenes(*engine_, sceneOptions);
+    tessel::RegisterScenes(*engine_, tessel::SceneOptions{});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 

@@ -42,9 +42,11 @@ class InGameScript : public engine::Component {
     // own best tracking alone, so a count-up that goes on still ends as usual.
     void KeepBest() const;
 
+    // Writes the best label at once.
+    void ShowBest(int value);
+
   private:
     void ShowScore(int value);
-    void ShowBest(int value);
 };
 
 }  // namespace tessel

@@ -170,6 +170,9 @@ void Tutorial::OpenMap3() {
     panel.bestInt = 0;
     panel.lastBest = 0;
     panel.isOverBest = false;
+    // The label follows, or it would show the tutorial's points as the best until the next
+    // count-up passes them.
+    panel.ShowBest(0);
     Settings::SetBest(0);
     OfferPiece(TypePattem::Type::O1, false);
 }

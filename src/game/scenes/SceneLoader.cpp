@@ -87,7 +87,6 @@ class MainSceneBuilder {
         BuildAudio();
         BuildUi();
         s_.CreateNode("Ads").AddComponent<AdsController>();
-        (void)options_;
     }
 
   private:
@@ -367,7 +366,10 @@ class MainSceneBuilder {
         auto& tutNode = s_.CreateNode("Tutorial");
         auto& tutorial = tutNode.AddComponent<Tutorial>();
         auto& finger = s_.CreateNode("Finger", &tutNode);
-        AddSprite(finger, Sprite(t, "finger", "finger"), engine::Color::White(),
+        // The hand hangs below its node so the fingertip is where the finger points.
+        auto& hand = s_.CreateNode("Hand", &finger);
+        hand.localPosition = Vec3(ReadVec2(t.value("fingertip", Json()), {0.1f, -0.42f}), 0);
+        AddSprite(hand, Sprite(t, "finger", "finger"), engine::Color::White(),
                   Int(t, "fingerSortingOrder", 30));
         finger.localScale = tutorial.normalScale;
         finger.SetActive(false);  // only the tutorial shows it
@@ -433,6 +435,15 @@ class MainSceneBuilder {
         auto& pauseScript = pauseNode.AddComponent<PauseScript>();
         pauseScript.group = &pauseNode.AddComponent<engine::UiGroup>();
         canvas.pauseScript = &pauseScript;
+        // Until the full menu: a shade over the board; a tap anywhere resumes.
+        auto& shade = ui.Stretch(pauseNode, "Shade");
+        shade.AddComponent<engine::UiImage>().color = ReadColor(u.value("pauseShade", Json()), {0.02f, 0.02f, 0.08f, 0.72f});
+        shade.AddComponent<engine::TapArea>().onTap = [&pauseScript] { pauseScript.UnPause(); };
+        ui.Text(pauseNode, "Paused", {0.5f, 0.5f}, {0, 60}, {600, 140}, 96, text, engine::TextAlign::Center)
+            .SetText("Paused");
+        ui.Text(pauseNode, "Resume", {0.5f, 0.5f}, {0, -50}, {600, 70}, 40, {1, 1, 1, 0.75f},
+                engine::TextAlign::Center)
+            .SetText("Tap to resume");
 
         // The fader's own node is never hidden; its cover image is.
         auto& faderNode = ui.Stretch(root, "Fader");

@@ -1,0 +1,419 @@
+#pragma once
+// A small main scene on the fixed 1/60 s clock: the board, the block pool, a palette of nine
+// colours, the tray with its three slots, the score display, score pop-ups and clear bursts,
+// all reached through the registries. The tray tests also get what a finger needs: a camera,
+// the held piece, the landing shadows, the hint, the screens and the sound.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "engine/Camera.h"
+#include "engine/Gradient.h"
+#include "engine/Node.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/PointerArea.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextLabel.h"
+#include "game/board/ColorControl.h"
+#include "game/board/CubeUnit.h"
+#include "game/board/GameDefine.h"
+#include "game/board/Grid.h"
+#include "game/board/PattemCreater.h"
+#include "game/board/Settings.h"
+#include "game/board/TypePattem.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
+#include "game/flow/MainAudio.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/MainObjControl.h"
+#include "game/flow/MainState.h"
+#include "game/flow/Tutorial.h"
+#include "game/flow/TypeAudio.h"
+#include "game/fx/EffectCtr.h"
+#include "game/fx/ScoreCtr.h"
+#include "game/tray/GroundView.h"
+#include "game/tray/NextViewer.h"
+#include "game/tray/NextViewerControl.h"
+#include "game/tray/PlaneView.h"
+#include "game/tray/ShowHelpCtr.h"
+
+namespace game_test {
+
+using tessel::CubeUnit;
+using tessel::NextViewer;
+using tessel::PlaneView;
+using Type = tessel::TypePattem::Type;
+using Blocks = std::vector<CubeUnit*>;
+using Cell = std::pair<int, int>;  // (row, column)
+
+// What the scene holds and how fast it moves. The defaults are the board scene; Play() is the
+// scene a finger drives, on a quicker pace.
+struct SceneOptions {
+    int rows = 8;
+    int cols = 8;
+    // Adds the camera, the held piece, shadows, hint, screens and sound; starts in game, warms
+    // the burst pool and runs the first frame.
+    bool play = false;
+    std::uint64_t seed = 1;
+    float waitDelete = 0.2f;  // board
+    float waitPerUnit = 0.05f;
+    float durationDrop = 0.1f;   // block
+    float durationLight = 0.2f;  // slot
+    float durationIn = 0.1f;
+    engine::Vec2 firstSlot{1.5f, -3};  // the others stand 2.5 apart to its right
+
+    static SceneOptions Play() {
+        return {.play = true,
+                .seed = 7,
+                .waitDelete = 0.1f,
+                .waitPerUnit = 0.02f,
+                .durationDrop = 0.05f,
+                .durationLight = 0.1f,
+                .durationIn = 0.05f,
+                .firstSlot = {1.0f, -3.5f}};
+    }
+};
+
+class GameFixture : public ::testing::Test {
+  protected:
+    static constexpr int kColours = 9;
+    static constexpr float kSlotScale = 0.5f;
+    static constexpr float kDistanceTouch = 2.0f;
+
+    void TearDown() override { tessel::MainState::ResetToStart(); }
+
+    void Build(const SceneOptions& options) {
+        tessel::MainState::ResetToStart();
+        tessel::Settings::Use(fx.store);
+        fx.engine.random.Seed(options.seed);
+        if (options.play) {
+            tessel::MainState::state = tessel::MainState::State::Ingame;
+            for (int i = 0; i < tessel::kTypeAudioCount; ++i) {
+                const auto type = static_cast<tessel::TypeAudio>(i);
+                clips.push_back(
+                    {type, fx.platform.audio().LoadClip("", tessel::ToString(type)), 1});
+            }
+        }
+        tessel::MainObjControl::main = &registry;
+        tessel::MainCanvas::mainCanvas = &canvas;
+        fx.Load([&](engine::Scene& s) { BuildScene(s, options); });
+        grid->Preload();
+        tray->Preload();
+        if (options.play) {
+            effectCtr->CreateFirst();
+        }
+        scoreCtr->Preload();
+        if (options.play) {
+            Frame();
+        }
+    }
+
+    // --- board -------------------------------------------------------------------------
+    // A board block of palette colour `id` on (r, c), as a committed placement leaves it.
+    CubeUnit* Place(int r, int c, int id = 0) {
+        CubeUnit* b = creater->CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1);
+        b->SetSprite(colors->GetSpriteData(id));
+        b->row = r;
+        b->col = c;
+        grid->At(r, c) = b;
+        return b;
+    }
+    // A block of the last colour on (r, c).
+    void Fill(int r, int c) { Place(r, c, kColours - 1); }
+    // Every cell except the listed ones holds a block.
+    void FillAllExcept(const std::vector<Cell>& free) {
+        for (int r = 0; r < grid->numberRow; ++r) {
+            for (int c = 0; c < grid->numberCol; ++c) {
+                if (std::find(free.begin(), free.end(), Cell{r, c}) == free.end()) {
+                    Fill(r, c);
+                }
+            }
+        }
+    }
+
+    // Fills the board from a picture, top row first: 'X' a block (colour 0), digits a block of
+    // that colour, anything else empty.
+    void Layout(const std::vector<std::string>& picture) {
+        const int rows = static_cast<int>(picture.size());
+        for (int i = 0; i < rows; ++i) {
+            const int r = rows - 1 - i;
+            for (int c = 0; c < static_cast<int>(picture[i].size()); ++c) {
+                const char ch = picture[i][c];
+                if (ch == 'X') {
+                    Place(r, c, 0);
+                } else if (ch >= '0' && ch <= '8') {
+                    Place(r, c, ch - '0');
+                }
+            }
+        }
+    }
+
+    // The board as a picture, top row first: 'X' for a block, '.' for an empty cell.
+    std::vector<std::string> Picture() const {
+        std::vector<std::string> rows;
+        for (int r = grid->numberRow - 1; r >= 0; --r) {
+            std::string line;
+            for (int c = 0; c < grid->numberCol; ++c) {
+                line += grid->At(r, c) != nullptr ? 'X' : '.';
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    std::vector<Cell> Occupied() const {
+        std::vector<Cell> cells;
+        for (int r = 0; r < grid->numberRow; ++r) {
+            for (int c = 0; c < grid->numberCol; ++c) {
+                if (grid->At(r, c) != nullptr) {
+                    cells.emplace_back(r, c);
+                }
+            }
+        }
+        return cells;
+    }
+
+    // --- pieces ------------------------------------------------------------------------
+    Blocks Piece(Type type, engine::Vec2 pos = {0, -20}, float scale = 1) {
+        return creater->CreatePattem(type, pos, scale);
+    }
+
+    // What a committed drop does before it asks for the clear: one board block per block of
+    // the piece, on its cell, in the piece's order.
+    Blocks Drop(const Blocks& piece, int mainRow, int mainCol) {
+        Blocks placed;
+        for (const CubeUnit* unit : piece) {
+            const int r = mainRow + unit->indexRow - piece[0]->indexRow;
+            const int c = mainCol + unit->indexCol - piece[0]->indexCol;
+            placed.push_back(Place(r, c, unit->myData.ID));
+        }
+        return placed;
+    }
+
+    // The cells a piece covers with its main block on (row, col).
+    static std::vector<Cell> CoveredCells(const Blocks& piece, int row, int col) {
+        std::vector<Cell> cells;
+        for (const CubeUnit* b : piece) {
+            cells.emplace_back(row + b->indexRow - piece[0]->indexRow,
+                               col + b->indexCol - piece[0]->indexCol);
+        }
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+
+    // A piece put in a slot the way the saved game does it: unturned, no pop-in, lit.
+    void Put(int i, Type type, int turns = 0) {
+        NextViewer& slot = *slots[i];
+        slot.SetPattem(creater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale),
+                       type, false);
+        slot.RotatePattemHardTime(turns);
+        slot.FixCenterPos();
+        slot.state = NextViewer::State::Show;
+    }
+
+    // Every block ever made, wherever it is now.
+    std::size_t CountBlocks() {
+        std::size_t n = 0;
+        for (const auto& child : fx.engine.activeScene()->root().children()) {
+            n += child->name() == "Cube" ? 1 : 0;
+        }
+        return n;
+    }
+    static engine::Vec2 PosOf(const engine::Node& n) { return n.WorldPosition().xy(); }
+
+    // --- clock and pointer (the pointer needs the play scene) ---------------------------
+    void Frame() { fx.engine.RunFrame(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
+    }
+    void PressSlot(int i) {
+        fx.platform.Press(camera->WorldToScreen(PosOf(slots[i]->node())));
+        Frame();
+    }
+    void WaitGrowth() {
+        for (int i = 0; i < 60 && plane->isScaling; ++i) {
+            Frame();
+        }
+    }
+    // Moves the finger so that the held piece's main block stands on `main` (world point).
+    void AimMainAt(engine::Vec2 main) {
+        const engine::Vec2 finger =
+            main - plane->listBlockLocalPos[0] - engine::Vec2{0, kDistanceTouch};
+        fx.platform.Move(camera->WorldToScreen(finger));
+        Frame();
+    }
+    void AimMainAtCell(int row, int col) {
+        AimMainAt({static_cast<float>(col), static_cast<float>(row)});
+    }
+    void Release() {
+        fx.platform.Release();
+        Frame();
+    }
+    // Lift slot i, let the growth finish, aim at the cell and let go.
+    void DragDrop(int i, int row, int col) {
+        PressSlot(i);
+        WaitGrowth();
+        AimMainAtCell(row, col);
+        Release();
+    }
+    const std::vector<std::string>& Played() { return fx.platform.fakeAudio().played; }
+
+    fakes::FakeEngine fx;
+    std::array<engine::Sprite, kColours> palette{};
+    std::vector<tessel::InputAudio> clips;
+    tessel::MainObjControl registry;
+    tessel::MainCanvas canvas;
+
+    tessel::Grid* grid = nullptr;
+    tessel::PattemCreater* creater = nullptr;
+    tessel::ColorControl* colors = nullptr;
+    tessel::EffectCtr* effectCtr = nullptr;
+    tessel::ScoreCtr* scoreCtr = nullptr;
+    tessel::InGameScript* inGame = nullptr;
+    tessel::NextViewerControl* tray = nullptr;
+    std::array<NextViewer*, 3> slots{};
+    // The play scene only.
+    engine::Camera* camera = nullptr;
+    PlaneView* plane = nullptr;
+    tessel::GroundView* ground = nullptr;
+    tessel::ShowHelpCtr* help = nullptr;
+    tessel::LostScript* lost = nullptr;
+    tessel::MainAudio* audio = nullptr;
+    tessel::Tutorial* tutorial = nullptr;
+
+  private:
+    static engine::Node& SpriteNode(engine::Scene& s, engine::Node* parent, const char* name) {
+        engine::Node& n = s.CreateNode(name, parent);
+        n.AddComponent<engine::SpriteRenderer>();
+        return n;
+    }
+
+    void BuildScene(engine::Scene& s, const SceneOptions& o) {
+        if (o.play) {
+            engine::Node& camNode = s.CreateNode("Camera");
+            camNode.localPosition = {3.5f, 2, 0};
+            camera = &camNode.AddComponent<engine::Camera>();
+            camera->halfHeight = 8;  // 60 pixels per cell on 540 x 960
+        }
+
+        colors = &s.CreateNode("ColorControl").AddComponent<tessel::ColorControl>();
+        for (int i = 0; i < kColours; ++i) {
+            palette[i].name = "colour" + std::to_string(i);
+            colors->sprites.push_back({&palette[i], i});
+        }
+        creater = &s.CreateNode("PattemCreater").AddComponent<tessel::PattemCreater>();
+        const float durationDrop = o.durationDrop;
+        creater->cubeTemplate = [durationDrop](engine::Scene& sc,
+                                               engine::Node* parent) -> engine::Node& {
+            engine::Node& n = SpriteNode(sc, parent, "Cube");
+            n.AddComponent<CubeUnit>().durationDrop = durationDrop;
+            return n;
+        };
+        grid = &s.CreateNode("Grid").AddComponent<tessel::Grid>();
+        grid->numberRow = o.rows;
+        grid->numberCol = o.cols;
+        grid->waitDelete = o.waitDelete;
+        grid->waitPerUnit = o.waitPerUnit;
+
+        engine::Node& trayNode = s.CreateNode("Tray");
+        tray = &trayNode.AddComponent<tessel::NextViewerControl>();
+        for (int i = 0; i < 3; ++i) {
+            engine::Node& slotNode = s.CreateNode("Slot" + std::to_string(i), &trayNode);
+            slotNode.localPosition = {o.firstSlot.x + 2.5f * static_cast<float>(i), o.firstSlot.y,
+                                      0};
+            if (o.play) {
+                slotNode.AddComponent<engine::PointerArea>().size = {2, 2};
+            }
+            NextViewer& slot = slotNode.AddComponent<NextViewer>();
+            slot.index = i;
+            slot.scale = kSlotScale;
+            slot.durationLight = o.durationLight;
+            slot.duration = 0.1f;
+            slot.durationIn = o.durationIn;
+            slot.outScale = 0.6f;
+            slots[i] = &slot;
+            tray->listView[i] = &slot;
+        }
+
+        if (o.play) {
+            plane = &s.CreateNode("PlaneView").AddComponent<PlaneView>();
+            plane->camera = camera;
+            plane->scale = 1;
+            plane->scaleSmall = 0.5f;
+            plane->distanceTouch = kDistanceTouch;
+            plane->duration = 0.1f;
+            plane->speedMoveDrop = 20;
+
+            ground = &s.CreateNode("GroundView").AddComponent<tessel::GroundView>();
+            ground->groundTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+                return SpriteNode(sc, parent, "Shadow");
+            };
+            help = &s.CreateNode("ShowHelpCtr").AddComponent<tessel::ShowHelpCtr>();
+            help->groundTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+                return SpriteNode(sc, parent, "Marker");
+            };
+        }
+
+        inGame = &s.CreateNode("InGame").AddComponent<tessel::InGameScript>();
+        if (o.play) {
+            lost = &s.CreateNode("Lost").AddComponent<tessel::LostScript>();
+            audio = &s.CreateNode("MainAudio").AddComponent<tessel::MainAudio>();
+            audio->listInputAudio = clips;
+            tutorial = &s.CreateNode("Tutorial").AddComponent<tessel::Tutorial>();
+        }
+
+        scoreCtr = &s.CreateNode("ScoreCtr").AddComponent<tessel::ScoreCtr>();
+        scoreCtr->scoreTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+            engine::Node& n = sc.CreateNode("Score", parent);
+            sc.CreateNode("Text", &n).AddComponent<engine::TextLabel>();
+            return n;
+        };
+        scoreCtr->imageTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+            return SpriteNode(sc, parent, "Praise");
+        };
+        effectCtr = &s.CreateNode("EffectCtr").AddComponent<tessel::EffectCtr>();
+        effectCtr->particleTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+            engine::Node& n = sc.CreateNode("Burst", parent);
+            n.AddComponent<engine::ParticleEmitter>();
+            return n;
+        };
+        effectCtr->listGradientColor.assign(kColours, engine::Gradient{});
+
+        registry.colorControl = colors;
+        registry.pattemCreater = creater;
+        registry.grid = grid;
+        registry.nextViewerCtr = tray;
+        registry.planeViewCrt = plane;
+        registry.groundView = ground;
+        registry.helpCtr = help;
+        registry.tutorial = tutorial;
+        registry.scoreCtr = scoreCtr;
+        registry.effectCtr = effectCtr;
+        canvas.inGameScript = inGame;
+        canvas.lostScript = lost;
+    }
+};
+
+// The board scene, 8 x 8; a test may Build another size in its own SetUp.
+class BoardFixture : public GameFixture {
+  protected:
+    void SetUp() override { Build({}); }
+};
+
+// The play scene, 8 x 8: pieces are lifted from the tray and dropped with a scripted finger.
+class TrayFixture : public GameFixture {
+  protected:
+    void SetUp() override { Build(SceneOptions::Play()); }
+};
+
+}  // namespace game_test
