@@ -165,6 +165,47 @@ TEST_F(DragDropTest, SecondPressBringsTheFirstPieceBack) {
     EXPECT_EQ(slots[0]->state, State::Show);
 }
 
+TEST_F(DragDropTest, APieceLetGoDuringItsGrowthLeavesTheBoardColoursAsTheyWere) {
+    for (int c = 2; c < 8; ++c) {
+        Place(0, c, c % kColours);
+    }
+    Put(1, Type::I0);
+    PressSlot(1);
+    AimMainAtCell(0, 0);  // would complete row 0; the growth is still running
+    ASSERT_TRUE(plane->isScaling);
+    ASSERT_FALSE(grid->listFill.empty());
+    Release();
+    ExpectBackInSlot(1);
+    EXPECT_TRUE(grid->listFill.empty());
+    for (int c = 2; c < 8; ++c) {
+        EXPECT_EQ(grid->At(0, c)->myData.ID, c % kColours) << "column " << c;
+    }
+    // The same cell lights up again on the next drag.
+    PressSlot(1);
+    WaitGrowth();
+    AimMainAtCell(0, 0);
+    EXPECT_FALSE(grid->listFill.empty());
+}
+
+TEST_F(DragDropTest, PressingTheHeldPieceAgainKeepsHoldingIt) {
+    Put(0, Type::O1);
+    Put(1, Type::O0);
+    const std::vector<Cell> expected = CoveredCells(slots[0]->listBlock, 4, 4);
+    PressSlot(0);
+    WaitGrowth();
+    AimMainAtCell(4, 4);
+    PressSlot(0);  // its release was lost
+    AimMainAtCell(4, 4);
+    ASSERT_EQ(plane->listBlock.size(), 4u);
+    for (CubeUnit* b : plane->listBlock) {
+        const engine::Vec2 p = PosOf(b->node());
+        EXPECT_LE(std::abs(p.x - 4.5f), 0.5f + 1e-4f);
+        EXPECT_LE(std::abs(p.y - 4.5f), 0.5f + 1e-4f);
+    }
+    Release();
+    EXPECT_EQ(Occupied(), expected);
+}
+
 TEST_F(DragDropTest, DraggedCopyComesFromThePoolAndGoesBack) {
     Put(0, Type::Plus);
     Put(1, Type::O0);

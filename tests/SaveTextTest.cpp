@@ -66,7 +66,6 @@ TEST(SaveTextTest, DamagedTextsAreRefusedWhole) {
         {"empty cell entry", "3--9-9-0-7-+125+I1-1++LB0-0"},
         {"cell not a number", "3-x-9-9-0-7-+125+I1-1++LB0-0"},
         {"cell with a sign", "3-+9-9-9-0-7-+125+I1-1++LB0-0"},
-        {"cell out of range", "3-10-9-9-0-7-+125+I1-1++LB0-0"},
         {"cell overflowing", "3-99999999999-9-9-0-7-+125+I1-1++LB0-0"},
         {"score missing", "3-9-9-9-0-7-++I1-1++LB0-0"},
         {"score not a number", "3-9-9-9-0-7-+12a+I1-1++LB0-0"},
@@ -91,6 +90,12 @@ TEST(SaveTextTest, TextOfAnotherBoardSizeIsRefused) {
     EXPECT_FALSE(ParseSaveText(kWorkedText, 3, 3).has_value());
     EXPECT_FALSE(ParseSaveText(kWorkedText, 1, 3).has_value());
     EXPECT_TRUE(ParseSaveText(kWorkedText, 3, 2).has_value());  // same cell count
+}
+
+TEST(SaveTextTest, AnyCellValueAboveEightIsAnEmptyCell) {
+    const auto game = ParseSaveText("3-10-9-42-0-7-+125+I1-1++LB0-0", 2, 3);
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->cells, (std::vector<int>{3, 10, 9, 42, 0, 7}));
 }
 
 TEST(SaveTextTest, ColoursOutsideThePaletteAreRefused) {

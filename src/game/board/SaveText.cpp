@@ -43,8 +43,9 @@ std::optional<int> ParseNumber(std::string_view text) {
     return value;
 }
 
+// Above 8 is an empty cell (the writer uses 9); a block's colour must be in the palette.
 bool IsCellValue(int value, int colours) {
-    return value == SavedGame::emptyCell || (value < colours && value < SavedGame::emptyCell);
+    return value >= SavedGame::emptyCell || value < colours;
 }
 
 // Every cell followed by "-": the split leaves one empty piece after the last cell.

@@ -293,7 +293,6 @@ class MainSceneBuilder {
             label.outlineColor = outline;
             label.outlineWidth = outlineWidth;
             label.sortingOrder = order;
-            root.SetActive(false);
             return root;
         };
         const float praiseScale = Float(p, "praiseScale", 0.85f);
@@ -310,8 +309,10 @@ class MainSceneBuilder {
         auto& effects = s_.CreateNode("EffectCtr").AddComponent<EffectCtr>();
         effects.preload = Int(b, "preload", 48);
         effects.durationDeactive = Float(b, "durationDeactive", 0.8f);
-        for (const engine::Color& c : paletteColors_)
-            effects.listGradientColor.push_back(BurstGradient(c));
+        // One burst colour per palette entry, whatever the file lists.
+        for (std::size_t i = 0; i < obj_->colorControl->sprites.size(); ++i)
+            effects.listGradientColor.push_back(BurstGradient(
+                i < paletteColors_.size() ? paletteColors_[i] : engine::Color::White()));
         struct BurstSettings {
             const engine::Sprite* sprite;
             int burstCount, maxParticles;
@@ -437,9 +438,11 @@ class MainSceneBuilder {
         canvas.pauseScript = &pauseScript;
         // Until the full menu: a shade over the board; a tap anywhere resumes.
         auto& shade = ui.Stretch(pauseNode, "Shade");
-        shade.AddComponent<engine::UiImage>().color = ReadColor(u.value("pauseShade", Json()), {0.02f, 0.02f, 0.08f, 0.72f});
+        shade.AddComponent<engine::UiImage>().color =
+            ReadColor(u.value("pauseShade", Json()), {0.02f, 0.02f, 0.08f, 0.72f});
         shade.AddComponent<engine::TapArea>().onTap = [&pauseScript] { pauseScript.UnPause(); };
-        ui.Text(pauseNode, "Paused", {0.5f, 0.5f}, {0, 60}, {600, 140}, 96, text, engine::TextAlign::Center)
+        ui.Text(pauseNode, "Paused", {0.5f, 0.5f}, {0, 60}, {600, 140}, 96, text,
+                engine::TextAlign::Center)
             .SetText("Paused");
         ui.Text(pauseNode, "Resume", {0.5f, 0.5f}, {0, -50}, {600, 70}, 40, {1, 1, 1, 0.75f},
                 engine::TextAlign::Center)
@@ -453,6 +456,7 @@ class MainSceneBuilder {
         coverImage.color = {0, 0, 0, 1};
         fader.image = &coverImage;
         fader.durationFade = Float(u, "fadeDuration", 0.3f);
+        fader.durationSwich = Float(u, "panelFadeDuration", 0.3f);
         canvas.faderScript = &fader;
     }
 

@@ -48,9 +48,14 @@ void PlaneView::Update() {
 
 void PlaneView::SetPattem(const std::vector<CubeUnit*>& listBlock0, engine::Vec2 pos,
                           SpriteData data, int select, float viewScale) {
+    // A press on the piece already held (its release never came, e.g. it happened outside
+    // the window): keep holding it; rebuilding from the parked slot blocks would stack them.
+    if (state == State::Drag && select == selected) {
+        return;
+    }
     // A second press while a piece is held: the first piece goes back to its slot rather
     // than staying out of view while the tray still counts it.
-    if (state == State::Drag && select != selected) {
+    if (state == State::Drag) {
         nextViewerCtr->listView[selected]->ShowAllBlock();
     }
     selected = select;
@@ -237,8 +242,11 @@ void PlaneView::ReturnPattem() {
     nextViewerCtr->listView[selected]->ShowAllBlock();
     if (IsTutorial()) {
         MainObjControl::Instant()->tutorial->StartFinger();
-        grid->TurnOffAllFillLine();
     }
+    // In any play: a piece let go during its pick-up growth can leave lines lit, and the lit
+    // blocks carry the piece's colour until the preview is undone.
+    grid->TurnOffAllFillLine();
+    lastResetFillCel.reset();
 }
 
 void PlaneView::PlayDropSound(bool isCollect) {
