@@ -210,6 +210,45 @@ TEST(Scenario, AWholeGameScoresEveryDropAndEndsExactlyWhenNothingFits) {
     EXPECT_EQ(s["state"], "Waiting") << "the bot should run out of room within the moves allowed";
     EXPECT_GT(clears, 0);
     EXPECT_GT(refills, 0);
+    // The game is over: nothing is left to restore, and going away now saves nothing.
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+    g.Do("background");
+    g.Step(2);
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+}
+
+TEST(Scenario, ADamagedSaveIsDroppedAndAFreshGameDealt) {
+    TempStore store;
+    {
+        platform::SqliteStore seed(store.path);
+        seed.SetInt("timeplay", 1);
+        seed.SetInt("continue", 1);
+        seed.SetString("continuedata", "3-9-x-+12+I1-1++");
+    }
+    GameDriver g(store.path);
+    const json s = g.Boot();
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 0);
+    EXPECT_EQ(s["score"], 0);
+    for (const auto& slot : s["tray"])
+        EXPECT_NE(slot["state"], "Null");
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+    EXPECT_EQ(g.session().store().GetString("continuedata"), "");
+}
+
+TEST(Scenario, TheStoredSoundSwitchIsAppliedAtStart) {
+    for (const int sound : {0, 1}) {
+        SCOPED_TRACE(sound);
+        GameDriver g;
+        MarkPlayedBefore(g);
+        g.session().store().SetInt("sound", sound);
+        const json s = g.Boot();
+        g.TakeSounds();
+        const BoardView board(s["board"]);
+        const auto fit = board.FirstFit(s["tray"][0]["blocks"]);
+        ASSERT_TRUE(fit);
+        g.Drop(0, *fit);
+        EXPECT_EQ(g.TakeSounds().empty(), sound == 0);
+    }
 }
 
 TEST(Scenario, AGameSentToTheBackgroundComesBackAtTheNextStart) {
