@@ -28,6 +28,9 @@ class GameDriver {
         o.headless = true;
         o.automation = true;
         o.seed = seed;
+        // A small screen keeps the software renderer quick; the bot maps through the camera.
+        o.width = 360;
+        o.height = 640;
         if (storePath.empty())
             o.memoryStore = true;
         else

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 
 #include "GameDriver.h"
 #include "platform/store/SqliteStore.h"
@@ -286,6 +287,57 @@ TEST(Scenario, AGameSentToTheBackgroundComesBackAtTheNextStart) {
         EXPECT_EQ(s["tray"][i]["blocks"], saved["tray"][i]["blocks"]) << "slot " << i;
     }
     EXPECT_EQ(g.session().store().GetInt("continue"), 0) << "a save is restored once";
+}
+
+}  // namespace
+
+namespace {
+
+// Fast, random fingers anywhere, the app sent away and back: the game keeps its rules.
+TEST(Scenario, RandomTappingNeverBreaksTheGame) {
+    GameDriver g(std::string{}, 17);
+    MarkPlayedBefore(g);
+    json s = g.Boot();
+    std::mt19937 rng(1234);
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const float w = s["screen"][0], h = s["screen"][1];
+    for (int i = 0; i < 1500; ++i) {
+        const float x = static_cast<float>(pick(static_cast<int>(w))),
+                    y = static_cast<float>(pick(static_cast<int>(h)));
+        switch (pick(10)) {
+            case 0:
+            case 1:
+            case 2:
+                g.Do("press " + std::to_string(x) + " " + std::to_string(y));
+                break;
+            case 3:
+            case 4:
+            case 5:
+                g.Do("move " + std::to_string(x) + " " + std::to_string(y));
+                break;
+            case 6:
+            case 7:
+                g.Do("release");
+                break;
+            case 8:
+                g.Do(pick(2) ? "background" : "foreground");
+                break;
+            default:
+                g.Do("back");
+                break;
+        }
+        g.Step(pick(4));
+        if (i % 50 != 0)
+            continue;
+        s = g.State();
+        ASSERT_TRUE(s["state"] == "Ingame" || s["state"] == "Pause" || s["state"] == "Waiting")
+            << s["state"];
+        for (const auto& slot : s["tray"]) {
+            if (slot["state"] == "Null")
+                continue;
+            EXPECT_FALSE(slot["blocks"].empty());
+        }
+    }
 }
 
 }  // namespace
