@@ -68,7 +68,7 @@ Session::Session(const Options& options) : options_(options) {
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
-    tessel::RegisterScenes(*engine_, tessel::SceneOptions{});
+    tessel::RegisterScenes(*engine_);
     engine_->LoadScene(tessel::kLoadingScene);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -60,6 +61,14 @@ inline Color Lerp(Color a, Color b, float t) {
 }
 inline float LerpUnclamped(float a, float b, float t) {
     return a + (b - a) * t;
+}
+// Turns a vector counter-clockwise (y up).
+inline Vec2 RotateDegrees(Vec2 v, float degrees) {
+    if (degrees == 0)
+        return v;
+    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 // Round to nearest, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
 inline int RoundHalfEven(float v) {

@@ -7,16 +7,6 @@
 
 namespace engine {
 
-namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0)
-        return v;
-    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 Node::~Node() = default;
 
@@ -32,7 +22,7 @@ Node* Node::Find(std::string_view name) const {
 
 Vec3 Node::TransformPoint(Vec3 local) const {
     const Vec3 s = localScale;
-    Vec2 p = Rotate({local.x * s.x, local.y * s.y}, localEuler.z);
+    Vec2 p = RotateDegrees({local.x * s.x, local.y * s.y}, localEuler.z);
     Vec3 inParent{p.x + localPosition.x, p.y + localPosition.y, local.z * s.z + localPosition.z};
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
@@ -49,7 +39,7 @@ void Node::SetWorldPosition(Vec3 p) {
     // Invert the parent's transform: translation, rotation, scale, outermost first.
     const Vec3 origin = parent_->WorldPosition();
     const Vec3 scale = parent_->LossyScale();
-    Vec2 d = Rotate({p.x - origin.x, p.y - origin.y}, -parent_->WorldRotationZ());
+    Vec2 d = RotateDegrees({p.x - origin.x, p.y - origin.y}, -parent_->WorldRotationZ());
     localPosition = {scale.x != 0 ? d.x / scale.x : 0, scale.y != 0 ? d.y / scale.y : 0,
                      scale.z != 0 ? (p.z - origin.z) / scale.z : 0};
 }

@@ -26,14 +26,6 @@ void SpriteUvs(const Sprite* sprite, const TextureFactory& textures, Vec2 out[4]
     SpriteUvs(sprite, size, out);
 }
 
-Vec2 RotateDegrees(Vec2 v, float degrees) {
-    if (degrees == 0)
-        return v;
-    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 void BoxCornersYUp(Vec2 center, Vec2 half, float degrees, Vec2 out[4]) {
     const Vec2 local[4] = {
         {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};

@@ -17,6 +17,4 @@ void SpriteUvs(const Sprite* sprite, const TextureFactory& textures, Vec2 out[4]
 // in a y-up space (world or UI reference units).
 void BoxCornersYUp(Vec2 center, Vec2 half, float degrees, Vec2 out[4]);
 
-Vec2 RotateDegrees(Vec2 v, float degrees);
-
 }  // namespace engine

@@ -72,8 +72,8 @@ engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine:
 // Builds the main scene from its file: every node, component and authored value.
 class MainSceneBuilder {
   public:
-    MainSceneBuilder(Scene& scene, const Json& j, const SceneOptions& options)
-        : s_(scene), j_(j), assets_(scene.engine().assets()), options_(options) {}
+    MainSceneBuilder(Scene& scene, const Json& j)
+        : s_(scene), j_(j), assets_(scene.engine().assets()) {}
 
     void Build() {
         auto& control = s_.CreateNode("MainObjControl");
@@ -92,6 +92,19 @@ class MainSceneBuilder {
   private:
     const engine::Sprite* Sprite(const Json& section, const char* key, const char* fallback) {
         return assets_.GetSprite(section.value(key, std::string(fallback)));
+    }
+
+    // A template of one sprite node with the look authored in `section`.
+    engine::Prefab SpritePrefab(std::string name, const Json& section, const char* sprite,
+                                engine::Color color, int order) {
+        const engine::Sprite* look = Sprite(section, "sprite", sprite);
+        const engine::Color tint = ReadColor(section.value("color", Json()), color);
+        const int sortingOrder = Int(section, "sortingOrder", order);
+        return [=](Scene& s, Node* parent) -> Node& {
+            auto& n = s.CreateNode(name, parent);
+            AddSprite(n, look, tint, sortingOrder);
+            return n;
+        };
     }
 
     void BuildCamera() {
@@ -244,28 +257,14 @@ class MainSceneBuilder {
         plane.speedMoveDrop = Float(d, "speedMoveDrop", 40);
         obj_->planeViewCrt = &plane;
 
-        const Json& sh = j_.at("shadow");
         auto& ground = s_.CreateNode("GroundView").AddComponent<GroundView>();
-        const engine::Sprite* shadowSprite = Sprite(sh, "sprite", "shadow");
-        const engine::Color shadowColor = ReadColor(sh.value("color", Json()), {1, 1, 1, 0.3f});
-        const int shadowOrder = Int(sh, "sortingOrder", 1);
-        ground.groundTemplate = [=](Scene& s, Node* parent) -> Node& {
-            auto& n = s.CreateNode("Shadow", parent);
-            AddSprite(n, shadowSprite, shadowColor, shadowOrder);
-            return n;
-        };
+        ground.groundTemplate =
+            SpritePrefab("Shadow", j_.at("shadow"), "shadow", {1, 1, 1, 0.3f}, 1);
         obj_->groundView = &ground;
 
-        const Json& h = j_.at("hint");
         auto& help = s_.CreateNode("ShowHelpCtr").AddComponent<ShowHelpCtr>();
-        const engine::Sprite* hintSprite = Sprite(h, "sprite", "hint");
-        const engine::Color hintColor = ReadColor(h.value("color", Json()));
-        const int hintOrder = Int(h, "sortingOrder", 2);
-        help.groundTemplate = [=](Scene& s, Node* parent) -> Node& {
-            auto& n = s.CreateNode("Hint", parent);
-            AddSprite(n, hintSprite, hintColor, hintOrder);
-            return n;
-        };
+        help.groundTemplate =
+            SpritePrefab("Hint", j_.at("hint"), "hint", engine::Color::White(), 2);
         obj_->helpCtr = &help;
     }
 
@@ -463,7 +462,6 @@ class MainSceneBuilder {
     Scene& s_;
     const Json& j_;
     engine::Assets& assets_;
-    SceneOptions options_;
     MainObjControl* obj_ = nullptr;
     engine::Camera* camera_ = nullptr;
     Grid* grid_ = nullptr;
@@ -505,15 +503,15 @@ void BuildLoadingScene(Scene& s, const Json& j) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine, const SceneOptions& options) {
+void RegisterScenes(engine::Engine& engine) {
     const std::string root = engine.assets().root();
     // Read the files now so a broken install fails at start-up with the file's name.
     auto loading = std::make_shared<Json>(scenes::LoadSceneFile(root, "loading"));
     auto main = std::make_shared<Json>(scenes::LoadSceneFile(root, "main"));
     engine.RegisterScene(kLoadingScene, [loading](Scene& s) { BuildLoadingScene(s, *loading); });
-    engine.RegisterScene(kMainScene, [main, options](Scene& s) {
+    engine.RegisterScene(kMainScene, [main](Scene& s) {
         try {
-            MainSceneBuilder(s, *main, options).Build();
+            MainSceneBuilder(s, *main).Build();
         } catch (const nlohmann::json::exception& e) {
             throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
                                      e.what());

@@ -9,11 +9,8 @@ namespace tessel {
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainScene = "MainScene";
 
-// How the scenes are put together beyond their files (nothing yet: the demo player comes later).
-struct SceneOptions {};
-
 // Registers the loading scene and the main scene, built from assets/scenes/*.json.
 // Throws std::runtime_error naming the file when a scene file is missing or malformed.
-void RegisterScenes(engine::Engine& engine, const SceneOptions& options);
+void RegisterScenes(engine::Engine& engine);
 
 }  // namespace tessel
