@@ -133,6 +133,41 @@ TEST(Scenario, ADropOffTheBoardOrOnABlockReturnsThePiece) {
     EXPECT_TRUE(g.TakeSounds().empty());
 }
 
+// A player who picks a piece up and lets go where the finger started expects it back in the
+// tray, on any screen: the held piece must be off the board anywhere over a press area.
+class PutBack : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PutBack, APieceLetGoOverTheTrayReturnsToItsSlot) {
+    const auto [w, h] = GetParam();
+    GameDriver g({}, 11, w, h);
+    MarkPlayedBefore(g);
+    json s = g.Boot();
+    const BoardView before(s["board"]);
+    // The slot's centre, and a point near the top of its press area (0.9 above the centre).
+    for (const float above : {0.0f, 0.85f}) {
+        for (int slot = 0; slot < 3; ++slot) {
+            s = g.State();
+            ASSERT_EQ(s["tray"][slot]["state"], "Show");
+            const json& world = s["tray"][slot]["world"];
+            const engine::Vec2 p = g.ToScreen(s, world[0], world[1].get<float>() + above);
+            const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+            g.Do("press " + at);
+            g.Step(20);
+            EXPECT_FALSE(g.State()["drag"]["accepted"]) << w << "x" << h << " slot " << slot;
+            g.Do("release");
+            g.Step(2);
+            s = g.State();
+            EXPECT_EQ(BoardView(s["board"]).cells, before.cells)
+                << w << "x" << h << " slot " << slot;
+            EXPECT_EQ(s["tray"][slot]["state"], "Show");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PutBack,
+                         ::testing::Values(std::pair{540, 960}, std::pair{768, 1024},
+                                           std::pair{1080, 2400}, std::pair{480, 800}));
+
 // Greedy: the slot and cell that clear the most lines.
 struct Move {
     int slot = -1;
