@@ -117,7 +117,10 @@ void Grid::RestoreTray(const SavedGame& game) {
     // A game saved before its first deal has nothing to play; it gets a fresh tray.
     if (!anyPiece) {
         tray.GetNewPattems();
+        return;
     }
+    // As after a drop: a restored game in which nothing fits ends here.
+    tray.CheckGameOver();
 }
 
 }  // namespace tessel
