@@ -76,6 +76,19 @@ TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
     }
 }
 
+// Text and flag go to the store in one write, text first: an app ended in between cannot keep
+// the new text with the old flag.
+TEST_F(SaveGameTest, GoingAwayStoresTextAndFlagInOneBatch) {
+    MainState::state = MainState::State::Ingame;
+    inGame->scoreInt = 7;
+    fx.store.batches.clear();
+    grid->OnAppPause(true);
+    EXPECT_EQ(fx.store.batches,
+              (std::vector<std::vector<std::string>>{{"continuedata", "continue"}}));
+    EXPECT_EQ(fx.store.strings["continuedata"], "9-9-9-9-9-9-+7+++");
+    EXPECT_EQ(fx.store.ints["continue"], 1);
+}
+
 TEST_F(SaveGameTest, SecondSaveReplacesTheFirst) {
     MainState::state = MainState::State::Ingame;
     grid->OnAppPause(true);

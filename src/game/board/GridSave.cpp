@@ -32,8 +32,7 @@ void Grid::OnAppPause(bool paused) {
     if (!paused || !IsPlaying(MainState::state)) {
         return;
     }
-    Settings::SetContinueData(SaveData());
-    Settings::SetContinue(1);
+    Settings::SetContinueGame(SaveData());
 }
 
 std::string Grid::SaveData() const {
