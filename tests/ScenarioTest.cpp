@@ -271,6 +271,53 @@ TEST(Scenario, ADamagedSaveIsDroppedAndAFreshGameDealt) {
     EXPECT_EQ(g.session().store().GetString("continuedata"), "");
 }
 
+TEST(Scenario, ASaveWithNoFreeCellStartsAFreshGameInsteadOfHanging) {
+    TempStore store;
+    std::string full;
+    for (int i = 0; i < 64; ++i)
+        full += "0-";
+    {
+        platform::SqliteStore seed(store.path);
+        seed.SetInt("timeplay", 1);
+        seed.SetInt("continue", 1);
+        seed.SetString("continuedata", full + "+50+++");
+    }
+    GameDriver g(store.path);
+    const json s = g.Boot();
+    EXPECT_EQ(s["state"], "Ingame");
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 0);
+    EXPECT_EQ(s["score"], 0);
+    for (const auto& slot : s["tray"])
+        EXPECT_NE(slot["state"], "Null");
+}
+
+TEST(Scenario, ARestoredGameInWhichNothingFitsEndsAndIsNotSavedAgain) {
+    // A checkerboard: no line is full and no two free cells touch, so neither the 2 x 2
+    // square nor the bar of two fits anywhere.
+    std::string cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            cells += (r + c) % 2 == 0 ? "3-" : "9-";
+    const std::string text = cells + "+120+O1-0+I0-0+I0-1";
+    TempStore store;
+    {
+        platform::SqliteStore seed(store.path);
+        seed.SetInt("timeplay", 1);
+        seed.SetInt("continue", 1);
+        seed.SetString("continuedata", text);
+    }
+    GameDriver g(store.path);
+    const json s = g.Boot();
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 32);
+    EXPECT_EQ(s["score"], 120);
+    EXPECT_NE(s["state"], "Ingame") << "the game-over sequence has begun";
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+    g.Do("background");
+    g.Step(2);
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0) << "an ended game is not saved again";
+    EXPECT_EQ(g.session().store().GetString("continuedata"), "");
+}
+
 TEST(Scenario, TheStoredSoundSwitchIsAppliedAtStart) {
     for (const int sound : {0, 1}) {
         SCOPED_TRACE(sound);

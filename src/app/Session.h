@@ -39,6 +39,8 @@ class Session {
 
   private:
     bool Finished(long frames) const;
+    // The commands without arguments.
+    std::string RunBare(std::string_view cmd);
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;

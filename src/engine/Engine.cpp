@@ -40,10 +40,15 @@ std::unique_ptr<Scene> Engine::Build(const std::string& name) {
     return scene;
 }
 
+void Engine::ShowClock(Scene& scene, bool betweenFrames) const {
+    scene.tasks().SetClock(time.frameCount, time.time, time.realtime, betweenFrames);
+}
+
 Scene& Engine::LoadScene(const std::string& name) {
     scene_.reset();
     scene_ = Build(name);
-    scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+    // Woken between frames: a wait begun now counts from the coming frame.
+    ShowClock(*scene_, true);
     scene_->AwakeAll();
     return *scene_;
 }
@@ -68,11 +73,13 @@ void Engine::ActivatePendingScene() {
     scene_.reset();
     scene_ = std::move(pending_);
     pendingLoad_.reset();
+    // Woken inside this frame: a wait begun in Awake or OnEnable ends in a later one.
+    ShowClock(*scene_, false);
     scene_->AwakeAll();
 }
 
 void Engine::ReadInput(const PlatformEvents& ev) {
-    input.pointer = ev.pointer;
+    input.pointer = HoldInReach(ev.pointer, platform_.ScreenSize());
     input.pointerHeld = ev.pointerHeld;
     input.pressedThisFrame = ev.pointerPressed;
     input.releasedThisFrame = ev.pointerReleased;
@@ -86,7 +93,7 @@ void Engine::RunFrame() {
     ActivatePendingScene();
     if (scene_) {
         Scene& s = *scene_;
-        s.tasks().SetClock(time.frameCount, time.time, time.realtime);
+        ShowClock(s, false);
         if (ev.toBackground)
             s.BroadcastAppPause(true);
         if (ev.toForeground)
@@ -147,7 +154,7 @@ void Engine::AdvanceClock() {
     ++time.frameCount;
     // Tasks started between frames (set-up code, tests) see the coming frame's clock.
     if (scene_)
-        scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+        ShowClock(*scene_, true);
 }
 
 }  // namespace engine

@@ -74,6 +74,8 @@ class Engine {
     void ReadInput(const PlatformEvents& ev);
     void Draw();
     void AdvanceClock();
+    // The scene's tasks see this frame's number and times.
+    void ShowClock(Scene& scene, bool betweenFrames) const;
 
     Platform& platform_;
     KeyValueStore& store_;
