@@ -327,4 +327,12 @@ inline engine::Image IconPlay(int size = 96) {
     return c.ToImage();
 }
 
+// A white capsule of 4:1 for small notices; tinted where it is used.
+inline engine::Image NoticePill(int w = 256, int h = 64) {
+    Canvas c(w, h);
+    const double r = h / 2.0 - 1;
+    c.Fill(RoundBox({w / 2.0, h / 2.0}, {w / 2.0 - 1, r}, r), kWhite);
+    return c.ToImage();
+}
+
 }  // namespace assetgen

@@ -223,6 +223,7 @@ void Generate(const std::filesystem::path& outDir) {
     save("icon_home", IconHome());
     save("icon_share", IconShare());
     save("icon_play", IconPlay());
+    save("notice_pill", NoticePill());
 
     {
         TtfSession ttf;
