@@ -57,6 +57,7 @@ std::string Usage() {
            "                      move X Y, release, back, background, foreground, state,\n"
            "                      screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
+           "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --help              this text\n";
 }
 
@@ -113,6 +114,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || v.empty())
                 return fail("--assets takes a folder");
             o.assets = std::string(v);
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "on" && v != "off"))
+                return fail("--ads takes on or off");
+            o.ads = v == "on";
         } else {
             return fail("unknown option: " + std::string(a));
         }

@@ -13,9 +13,13 @@
 
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/share/AndroidShare.h"
+#include "platform/share/ClipboardShare.h"
+#include "platform/share/RecordedShare.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -108,11 +112,28 @@ Session::Session(const Options& options) : options_(options) {
         window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height);
         platform_ = window_.get();
     }
+    MakeServices();
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
+    engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
     tessel::RegisterScenes(*engine_);
     engine_->LoadScene(tessel::kLoadingScene);
+}
+
+void Session::MakeServices() {
+    ads_ = std::make_unique<platform::HouseAds>(options_.ads);
+    if (headless_) {
+        auto recorded = std::make_unique<platform::RecordedShare>();
+        recordedShare_ = recorded.get();
+        share_ = std::move(recorded);
+    } else {
+#ifdef __ANDROID__
+        share_ = std::make_unique<platform::AndroidShare>();
+#else
+        share_ = std::make_unique<platform::ClipboardShare>();
+#endif
+    }
 }
 
 Session::~Session() {
@@ -193,6 +214,13 @@ std::string Session::RunBare(std::string_view cmd) {
     } else if (cmd == "state") {
         nlohmann::json state = tessel::DescribeState(*engine_);
         state["sounds"] = h.nullAudio().TakePlayed();
+        state["ads"] = {{"banner", ads_->bannerShown()},
+                        {"bannerRequests", ads_->bannerRequests()},
+                        {"interstitialsShown", ads_->interstitialsShown()},
+                        {"interstitial", ads_->cardShown()}};
+        state["opened"] = h.TakeOpened();
+        state["shared"] =
+            recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
         return state.dump();
     } else if (cmd == "quit") {
         quit_ = true;

@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Overlay.h"
 #include "engine/RenderContext.h"
 #include "engine/UiGroup.h"
 
@@ -90,6 +91,9 @@ void Engine::RunFrame() {
     PlatformEvents ev;
     platform_.PollEvents(ev);
     ReadInput(ev);
+    // The overlay takes its share of the finger before the scene sees it.
+    if (services_.overlay)
+        services_.overlay->Update(time.realtime, platform_.ScreenSize(), input);
     ActivatePendingScene();
     if (scene_) {
         Scene& s = *scene_;
@@ -141,6 +145,8 @@ void Engine::Draw() {
             drawList_.clearColor = ctx.camera->background;
         RenderTree(scene_->root(), ctx);
     }
+    if (services_.overlay)
+        services_.overlay->Draw(drawList_, ctx.screen);
     drawList_.SortByLayer();
     platform_.renderer().Present(drawList_);
 }

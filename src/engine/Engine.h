@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -66,6 +67,11 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
     void OpenURL(const std::string& url) { platform_.OpenURL(url); }
 
+    // The outside services (advertising, sharing, an overlay); each may be null.
+    void SetServices(const Services& services) { services_ = services; }
+    AdsSdk* ads() const { return services_.ads; }
+    ShareSheet* share() const { return services_.share; }
+
     const DrawList& lastDrawList() const { return drawList_; }
 
   private:
@@ -86,6 +92,7 @@ class Engine {
     std::unique_ptr<Scene> pending_;
     std::unique_ptr<SceneLoad> pendingLoad_;
     DrawList drawList_;
+    Services services_;
     bool quitRequested_ = false;
 };
 

@@ -9,6 +9,7 @@ class InGameScript;
 class LostScript;
 class PauseScript;
 class FaderControl;
+class Notice;
 
 // Registry of the screens; decides tutorial or normal play and starts every game.
 class MainCanvas : public engine::Component {
@@ -20,6 +21,7 @@ class MainCanvas : public engine::Component {
     LostScript* lostScript = nullptr;
     PauseScript* pauseScript = nullptr;
     FaderControl* faderScript = nullptr;
+    Notice* notice = nullptr;  // short lines for the player, above every panel
 
     ~MainCanvas() override;
     void Awake() override;

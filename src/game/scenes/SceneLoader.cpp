@@ -34,6 +34,7 @@
 #include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/EffectCtr.h"
+#include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
 #include "game/scenes/SceneJson.h"
@@ -86,7 +87,7 @@ class MainSceneBuilder {
         BuildTutorial();
         BuildAudio();
         BuildUi();
-        s_.CreateNode("Ads").AddComponent<AdsController>();
+        BuildAds();
     }
 
   private:
@@ -457,6 +458,35 @@ class MainSceneBuilder {
         fader.durationFade = Float(u, "fadeDuration", 0.3f);
         fader.durationSwich = Float(u, "panelFadeDuration", 0.3f);
         canvas.faderScript = &fader;
+
+        // Store links of the build; the game-over screen shares the app's own page.
+        const Json& links = j_.value("links", Json::object());
+        pauseScript.storeLink = links.value("store", std::string());
+        pauseScript.developerLink = links.value("developer", std::string());
+        lostScript.storeLink = pauseScript.storeLink;
+        lostScript.subject = u.value("shareSubject", lostScript.subject);
+
+        // Notices sit above every panel and the fader's cover.
+        const Json& n = u.value("notice", Json::object());
+        auto& noticeNode =
+            ui.Image(root, "Notice", {0.5f, 0}, ReadVec2(n.value("pos", Json()), {0, 230}),
+                     ReadVec2(n.value("size", Json()), {360, 90}),
+                     assets_.GetSprite(n.value("sprite", std::string("notice_pill"))),
+                     ReadColor(n.value("color", Json()), {0.13f, 0.15f, 0.33f, 0.94f}));
+        auto& notice = noticeNode.AddComponent<Notice>();
+        notice.group = &noticeNode.AddComponent<engine::UiGroup>();
+        notice.text = &ui.Text(noticeNode, "Text", {0.5f, 0.5f}, {0, 0}, {340, 80},
+                               Float(n, "font", 36), text, engine::TextAlign::Center);
+        notice.holdSeconds = Float(n, "hold", 1.4f);
+        notice.fadeSeconds = Float(n, "fade", 0.4f);
+        canvas.notice = &notice;
+    }
+
+    void BuildAds() {
+        const Json& a = j_.value("ads", Json::object());
+        auto& ads = s_.CreateNode("Ads").AddComponent<AdsController>();
+        ads.bannerId = a.value("bannerUnit", std::string());
+        ads.fullPanelId = a.value("interstitialUnit", std::string());
     }
 
     Scene& s_;

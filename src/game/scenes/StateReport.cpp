@@ -12,6 +12,7 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/fx/Notice.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
@@ -89,7 +90,8 @@ json DescribeState(engine::Engine& engine) {
                 {"typePlay", ToString(MainState::typePlay)},
                 {"screen", Point(screen)},
                 {"board", {{"rows", 0}, {"cols", 0}, {"cells", json::array()}}},
-                {"tray", json::array()}};
+                {"tray", json::array()},
+                {"notice", ""}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -107,6 +109,8 @@ json DescribeState(engine::Engine& engine) {
         out["best"] = score->bestInt;
         out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
     }
+    if (const Notice* notice = canvas->notice)
+        out["notice"] = std::string(notice->Current());
     if (obj->grid)
         out["board"] = Board(*obj->grid);
     if (obj->nextViewerCtr)
