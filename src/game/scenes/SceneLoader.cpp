@@ -37,7 +37,11 @@
 #include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
+#include "game/flow/ListenBackButton.h"
+#include "game/scenes/ReportedButton.h"
+#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneJson.h"
+#include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
@@ -405,6 +409,7 @@ class MainSceneBuilder {
 
         // In-game panel: best with its crown, the score, the pause button.
         auto& panel = ui.Stretch(root, "InGame");
+        panel.AddComponent<ReportedPanel>().name = "ingame";
         auto& inGame = panel.AddComponent<InGameScript>();
         inGame.group = &panel.AddComponent<engine::UiGroup>();
         const engine::Color text = ReadColor(u.value("textColor", Json()));
@@ -424,47 +429,31 @@ class MainSceneBuilder {
             ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
         pause.AddComponent<engine::TapArea>().onTap = [&inGame] { inGame.Pause(); };
+        auto& pauseTag = pause.AddComponent<ReportedButton>();
+        pauseTag.panel = "ingame";
+        pauseTag.name = "pauseButton";
         canvas.inGameScript = &inGame;
 
-        // Game-over and pause panels start hidden; their contents come with their screens.
-        auto& lost = ui.Stretch(root, "GameOver");
-        auto& lostScript = lost.AddComponent<LostScript>();
-        lostScript.group = &lost.AddComponent<engine::UiGroup>();
-        canvas.lostScript = &lostScript;
-
-        auto& pauseNode = ui.Stretch(root, "PauseMenu");
-        auto& pauseScript = pauseNode.AddComponent<PauseScript>();
-        pauseScript.group = &pauseNode.AddComponent<engine::UiGroup>();
-        canvas.pauseScript = &pauseScript;
-        // Until the full menu: a shade over the board; a tap anywhere resumes.
-        auto& shade = ui.Stretch(pauseNode, "Shade");
-        shade.AddComponent<engine::UiImage>().color =
-            ReadColor(u.value("pauseShade", Json()), {0.02f, 0.02f, 0.08f, 0.72f});
-        shade.AddComponent<engine::TapArea>().onTap = [&pauseScript] { pauseScript.UnPause(); };
-        ui.Text(pauseNode, "Paused", {0.5f, 0.5f}, {0, 60}, {600, 140}, 96, text,
-                engine::TextAlign::Center)
-            .SetText("Paused");
-        ui.Text(pauseNode, "Resume", {0.5f, 0.5f}, {0, -50}, {600, 70}, 40, {1, 1, 1, 0.75f},
-                engine::TextAlign::Center)
-            .SetText("Tap to resume");
+        const Json& links = j_.value("links", Json::object());
+        auto screen = [&](const char* key) {
+            return ScreenParts{s_, u, j_.value(key, Json::object()), links, assets_, root, canvas};
+        };
+        BuildTitleScreen(screen("title"));
+        BuildGameOverScreen(screen("gameOver"));
+        BuildPauseMenu(screen("pause"));
+        root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.
         auto& faderNode = ui.Stretch(root, "Fader");
         auto& fader = faderNode.AddComponent<FaderControl>();
         auto& cover = ui.Stretch(faderNode, "Cover");
+        cover.AddComponent<ReportedPanel>().name = "cover";
         auto& coverImage = cover.AddComponent<engine::UiImage>();
         coverImage.color = {0, 0, 0, 1};
         fader.image = &coverImage;
         fader.durationFade = Float(u, "fadeDuration", 0.3f);
         fader.durationSwich = Float(u, "panelFadeDuration", 0.3f);
         canvas.faderScript = &fader;
-
-        // Store links of the build; the game-over screen shares the app's own page.
-        const Json& links = j_.value("links", Json::object());
-        pauseScript.storeLink = links.value("store", std::string());
-        pauseScript.developerLink = links.value("developer", std::string());
-        lostScript.storeLink = pauseScript.storeLink;
-        lostScript.subject = u.value("shareSubject", lostScript.subject);
 
         // Notices sit above every panel and the fader's cover.
         const Json& n = u.value("notice", Json::object());
