@@ -11,6 +11,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/RenderGlobals.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -45,6 +46,7 @@ class Engine {
     Time time;
     Input input;
     Random random;
+    RenderGlobals renderGlobals;
 
     Platform& platform() { return platform_; }
     KeyValueStore& store() { return store_; }
