@@ -136,6 +136,7 @@ void RenderTree(const Node& n, RenderContext& ctx) {
 
 void Engine::Draw() {
     drawList_.Clear();
+    drawList_.grayScale = renderGlobals.SpriteGrayScale();
     RenderContext ctx{drawList_, nullptr, nullptr, {}, 1.0f};
     ctx.screen = platform_.ScreenSize();
     if (scene_) {

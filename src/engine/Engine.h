@@ -11,6 +11,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/RenderGlobals.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -46,6 +47,7 @@ class Engine {
     Time time;
     Input input;
     Random random;
+    RenderGlobals renderGlobals;
 
     Platform& platform() { return platform_; }
     KeyValueStore& store() { return store_; }

@@ -33,6 +33,7 @@
 #include "game/flow/Tutorial.h"
 #include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
+#include "game/fx/ColorController.h"
 #include "game/fx/EffectCtr.h"
 #include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
@@ -88,6 +89,7 @@ class MainSceneBuilder {
         BuildPieces();
         BuildTray();
         BuildEffects();
+        BuildColorController();
         BuildTutorial();
         BuildAudio();
         BuildUi();
@@ -351,6 +353,14 @@ class MainSceneBuilder {
             return n;
         };
         obj_->effectCtr = &effects;
+    }
+
+    // The global gray fade; only scene events call it.
+    void BuildColorController() {
+        const Json& g = j_.value("colorController", Json::object());
+        auto& gray = s_.CreateNode("ColorController").AddComponent<ColorController>();
+        gray.durationGray = Float(g, "durationGray", 0.5f);
+        gray.maxGray = Float(g, "maxGray", 1);
     }
 
     // Bursts start a little lighter than the block and fade out.
