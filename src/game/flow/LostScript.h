@@ -46,6 +46,8 @@ class LostScript : public engine::Component {
     void Preload();
     void Reset();
     void GameOver(bool isGray);
+    // Try again: accepted once per game over, only once the screen is fully up.
+    void TryAgainButton();
     void SetActive(bool isActive);
     // Handler of the share button.
     void ShareGame();

@@ -24,6 +24,7 @@
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainAudio.h"
@@ -38,7 +39,6 @@
 #include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
-#include "game/flow/ListenBackButton.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneJson.h"
@@ -445,12 +445,13 @@ class MainSceneBuilder {
         canvas.inGameScript = &inGame;
 
         const Json& links = j_.value("links", Json::object());
-        auto screen = [&](const char* key) {
-            return ScreenParts{s_, u, j_.value(key, Json::object()), links, assets_, root, canvas};
+        const Json none = Json::object();
+        auto section = [&](const char* key) -> const Json& {
+            return j_.contains(key) ? j_.at(key) : none;
         };
-        BuildTitleScreen(screen("title"));
-        BuildGameOverScreen(screen("gameOver"));
-        BuildPauseMenu(screen("pause"));
+        BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
+        BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
+        BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
         root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.

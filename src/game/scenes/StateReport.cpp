@@ -16,10 +16,10 @@
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
 #include "game/fx/Notice.h"
-#include "game/tray/NextViewer.h"
-#include "game/tray/NextViewerControl.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/tray/NextViewer.h"
+#include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
 
 namespace tessel {
@@ -96,15 +96,16 @@ bool Tappable(const engine::Node& n) {
     if (!Shown(n) || !n.GetComponent<engine::TapArea>() || !n.GetComponent<engine::UiRect>())
         return false;
     for (const engine::Node* p = &n; p; p = p->parent())
-        if (const auto* g = p->GetComponent<engine::UiGroup>(); g && (!g->interactable || g->alpha <= 0))
+        if (const auto* g = p->GetComponent<engine::UiGroup>();
+            g && (!g->interactable || g->alpha <= 0))
             return false;
     return true;
 }
 
 json ScreenRect(const engine::UiRect& rect) {
     const engine::UiRect::Box box = rect.ScreenBox();
-    return json::array({box.center.x - box.size.x / 2, box.center.y - box.size.y / 2, box.size.x,
-                        box.size.y});
+    return json::array(
+        {box.center.x - box.size.x / 2, box.center.y - box.size.y / 2, box.size.x, box.size.y});
 }
 
 // The screens that are up and the controls a finger can press on them.

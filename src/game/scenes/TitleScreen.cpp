@@ -37,18 +37,20 @@ void BuildTitleScreen(const ScreenParts& parts) {
         parts.assets.GetSprite(t.value("backdrop", std::string("backdrop")));
     backdrop.AddComponent<BackGroundScript>();
 
-    auto& logo = ui.Image(title, "Logo", {0.5f, 0.5f}, ReadVec2(t.value("logoPos", Json()), {0, 160}),
-                          ReadVec2(t.value("logoSize", Json()), {560, 175}),
-                          parts.assets.GetSprite(t.value("logo", std::string("logo"))));
+    auto& logo =
+        ui.Image(title, "Logo", {0.5f, 0.5f}, ReadVec2(t.value("logoPos", Json()), {0, 160}),
+                 ReadVec2(t.value("logoSize", Json()), {560, 175}),
+                 parts.assets.GetSprite(t.value("logo", std::string("logo"))));
     logo.GetComponent<engine::UiImage>()->preserveAspect = true;
     ui.Text(title, "Prompt", {0.5f, 0.5f}, ReadVec2(t.value("promptPos", Json()), {0, -120}),
             {640, 80}, Float(t, "promptFont", 44), ReadColor(parts.ui.value("textColor", Json())),
             engine::TextAlign::Center)
         .SetText(t.value("prompt", std::string("Tap to play")));
 
-    auto& more = ui.Image(title, "More", {0.5f, 0}, ReadVec2(t.value("morePos", Json()), {0, 260}),
-                          Vec2(1, 1) * Float(t, "moreSize", 120),
-                          parts.assets.GetSprite(t.value("moreFace", std::string("button_round_violet"))));
+    auto& more =
+        ui.Image(title, "More", {0.5f, 0}, ReadVec2(t.value("morePos", Json()), {0, 260}),
+                 Vec2(1, 1) * Float(t, "moreSize", 120),
+                 parts.assets.GetSprite(t.value("moreFace", std::string("button_round_violet"))));
     ui.Image(more, "Icon", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * Float(t, "moreSize", 120) * 0.5f,
              parts.assets.GetSprite("icon_more"));
     more.AddComponent<engine::TapArea>().onTap = [&script] { script.MoreClick(); };
