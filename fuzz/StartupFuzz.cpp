@@ -265,8 +265,12 @@ class Run {
     // The main scene goes within the input, so that its memory is accounted to it.
     ~Run() { engine_.LoadScene(kIdleScene); }
 
-    // The main scene straight away: the loading scene only shows lights.
-    void Start() { engine_.LoadScene(tessel::kMainScene); }
+    // The main scene straight away (the loading scene only shows lights), as a new process
+    // would start it.
+    void Start() {
+        MainState::ResetToStart();
+        engine_.LoadScene(tessel::kMainScene);
+    }
 
     platform::MemoryStore& store() { return device_.store; }
     void Frames(int n) {
@@ -499,8 +503,8 @@ void CheckScore(Run& run) {
 }
 
 // Sent away in play, the game is written whole and reads back as the game on the board; sent
-// away in any other state, the stored game stays as it was.
-void CheckSaveWriter(Run& run) {
+// away in any other state, the stored game stays as it was. True when the game was saved.
+bool CheckSaveWriter(Run& run) {
     const bool playing =
         MainState::state == MainState::State::Ingame || MainState::state == MainState::State::Pause;
     const int flagBefore = run.store().GetInt("continue");
@@ -509,7 +513,7 @@ void CheckSaveWriter(Run& run) {
     if (!playing) {
         Require(run.store().GetInt("continue") == flagBefore, "no save outside play (flag)");
         Require(run.store().GetString("continuedata") == textBefore, "no save outside play");
-        return;
+        return false;
     }
     Require(run.store().GetInt("continue") == 1, "a save sets the flag");
     tessel::Grid& grid = run.grid();
@@ -528,6 +532,7 @@ void CheckSaveWriter(Run& run) {
                     "a written save holds each piece's type and turns");
         }
     }
+    return true;
 }
 
 void CheckPlay(Run& run) {
@@ -563,7 +568,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      tessel::ToString(MainState::typePlay), tessel::ToString(MainState::state),
                      startScore, run.score(), scored, scenario.drops.size());
     }
-    CheckSaveWriter(run);
+    const bool saved = CheckSaveWriter(run);
     run.Foreground();
+    if (saved) {
+        // The next start, as after the system ended the app in the background: the game comes
+        // back as it was sent away.
+        const Expected next = Expect(run);
+        run.Start();
+        run.Frames(1);
+        CheckStart(run, next);
+        CheckPlay(run);
+    }
     return 0;
 }
