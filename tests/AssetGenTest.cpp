@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../tools/Art.h"
+#include "../tools/ScreenArt.h"
 #include "../tools/Sounds.h"
 #include "../tools/Wav.h"
 
@@ -125,6 +129,188 @@ TEST(AssetGenTest, PaletteHuesAreDistinct) {
         hues.insert(static_cast<int>(std::lround(hue * 180 / 3.14159265 / 15)));  // 15° bins
     }
     EXPECT_EQ(hues.size(), assetgen::kJewels.size());
+}
+
+// The screens' sprites, painted once for all the tests below.
+const std::map<std::string, engine::Image>& ScreenSprites() {
+    static const std::map<std::string, engine::Image> sprites = [] {
+        std::map<std::string, engine::Image> byName;
+        for (auto& [name, image] : assetgen::ScreenSprites()) {
+            EXPECT_TRUE(byName.emplace(name, std::move(image)).second) << "twice: " << name;
+        }
+        return byName;
+    }();
+    return sprites;
+}
+
+int Brightness(const engine::Image& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
+}
+
+struct SpriteSize {
+    std::string name;
+    int w, h;
+};
+
+std::vector<SpriteSize> ExpectedScreenSprites() {
+    std::vector<SpriteSize> v = {
+        {"panel", 1024, 1280},      {"panel_pause", 896, 1408},  {"pane_score", 768, 384},
+        {"pane_best", 640, 224},    {"icon_play", 192, 192},     {"icon_resume", 128, 128},
+        {"icon_pause", 128, 128},   {"icon_rate", 128, 128},     {"icon_more", 128, 128},
+        {"icon_share", 128, 128},   {"icon_quit", 128, 128},     {"icon_restart", 128, 128},
+        {"icon_replay", 128, 128},  {"trophy", 384, 384},        {"trophy_glow", 512, 512},
+        {"new_best", 640, 224},     {"new_best_star", 256, 256}, {"sunburst", 1024, 1024},
+        {"notice_pill", 512, 112},  {"banner_strip", 256, 160},  {"app_icon", 256, 256},
+        {"app_icon_512", 512, 512},
+    };
+    for (const char* tone : {"green", "blue", "amber", "violet", "red", "teal"}) {
+        v.push_back({std::string("pill_") + tone, 704, 192});
+        v.push_back({std::string("button_round_") + tone, 288, 288});
+    }
+    for (const char* set : {"", "1", "2"}) {
+        v.push_back({std::string("icon_sound_on") + set, 128, 128});
+        v.push_back({std::string("icon_sound_off") + set, 128, 128});
+    }
+    return v;
+}
+
+// Exactly the expected names, each at its size, each with something painted.
+TEST(AssetGenTest, ScreenSpritesHaveTheirNamesSizesAndPaint) {
+    const auto& sprites = ScreenSprites();
+    std::set<std::string> expectedNames;
+    for (const SpriteSize& e : ExpectedScreenSprites()) {
+        SCOPED_TRACE(e.name);
+        expectedNames.insert(e.name);
+        const auto it = sprites.find(e.name);
+        ASSERT_NE(it, sprites.end());
+        const engine::Image& image = it->second;
+        EXPECT_EQ(image.width, e.w);
+        EXPECT_EQ(image.height, e.h);
+        ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(e.w) * e.h * 4);
+        std::uint8_t peak = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                peak = std::max(peak, Alpha(image, x, y));
+            }
+        }
+        EXPECT_GT(peak, 80);
+    }
+    std::set<std::string> names;
+    for (const auto& entry : sprites) {
+        names.insert(entry.first);
+    }
+    EXPECT_EQ(names, expectedNames);
+}
+
+// Shapes sit inside their sprite with clear corners; only the banner strip is painted edge to
+// edge, so it can be stretched along the screen's bottom.
+TEST(AssetGenTest, ScreenSpritesHaveClearCornersExceptTheBannerStrip) {
+    for (const auto& [name, image] : ScreenSprites()) {
+        SCOPED_TRACE(name);
+        const int r = image.width - 1, b = image.height - 1;
+        for (const auto& [x, y] : {std::pair{0, 0}, {r, 0}, {0, b}, {r, b}}) {
+            if (name == "banner_strip") {
+                EXPECT_GT(Alpha(image, x, y), 200) << x << "," << y;
+            } else {
+                EXPECT_EQ(Alpha(image, x, y), 0) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Icons are white shapes (the scene may tint them) over a faint shadow.
+TEST(AssetGenTest, IconsAreOpaqueWhiteGlyphs) {
+    int icons = 0;
+    for (const auto& [name, image] : ScreenSprites()) {
+        if (name.rfind("icon_", 0) != 0) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++icons;
+        int opaqueWhite = 0, opaque = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (Alpha(image, x, y) == 255) {
+                    ++opaque;
+                    opaqueWhite += Brightness(image, x, y) == 3 * 255;
+                }
+            }
+        }
+        // A glyph covers a good part of its square, and all of it is white.
+        EXPECT_GT(opaque, image.width * image.height / 12);
+        EXPECT_EQ(opaqueWhite, opaque);
+    }
+    EXPECT_EQ(icons, 15);
+    const auto& s = ScreenSprites();
+    for (const char* set : {"", "1", "2"}) {
+        EXPECT_NE(s.at(std::string("icon_sound_on") + set).rgba,
+                  s.at(std::string("icon_sound_off") + set).rgba)
+            << set;
+    }
+}
+
+// Button faces are lit like the blocks: brighter at the top-left of the face than at its
+// bottom-right, opaque in the middle, and the sprite's centre is the face's centre.
+TEST(AssetGenTest, ButtonFacesAreLitTopLeftAndCentred) {
+    struct Probe {
+        std::string prefix;
+        int litX, litY, shadedX, shadedY;  // just inside the face's top-left and bottom-right
+        int topY, bottomY;                 // the face's top and bottom edge on the centre line
+    };
+    const Probe probes[] = {{"pill_", 40, 56, 664, 136, 32, 160},
+                            {"button_round_", 72, 72, 216, 216, 29, 259}};
+    for (const auto& [tone, rgb] : assetgen::ButtonTones()) {
+        for (const Probe& probe : probes) {
+            const std::string name = probe.prefix + tone;
+            SCOPED_TRACE(name);
+            const engine::Image& face = ScreenSprites().at(name);
+            const int cx = face.width / 2, cy = face.height / 2;
+            EXPECT_EQ(Alpha(face, cx, cy), 255);
+            EXPECT_GT(Brightness(face, probe.litX, probe.litY),
+                      Brightness(face, probe.shadedX, probe.shadedY));
+            // Opaque face just inside both edges; above the face clear, below it the lip.
+            EXPECT_EQ(Alpha(face, cx, probe.topY + 2), 255);
+            EXPECT_EQ(Alpha(face, cx, probe.bottomY - 2), 255);
+            EXPECT_EQ(Alpha(face, cx, probe.topY - 3), 0);
+            EXPECT_EQ(Alpha(face, cx, probe.bottomY + 4), 255);
+            EXPECT_LT(Brightness(face, cx, probe.bottomY + 4), Brightness(face, cx, cy));
+        }
+    }
+}
+
+// Panels: nearly opaque bodies inside a fixed margin, their shadow falling below them.
+TEST(AssetGenTest, PanelsHaveAnOpaqueBodyAndAShadowBelow) {
+    const int margin = static_cast<int>(assetgen::kPanelMargin);
+    for (const char* name : {"panel", "panel_pause", "pane_score", "pane_best"}) {
+        SCOPED_TRACE(name);
+        const engine::Image& panel = ScreenSprites().at(name);
+        const int cx = panel.width / 2;
+        EXPECT_GE(Alpha(panel, cx, panel.height / 2), 240);
+        EXPECT_GE(Alpha(panel, margin + 2, panel.height / 2), 240);
+        EXPECT_GE(Alpha(panel, cx, margin + 2), 240);
+        // Outside the body: clear above, shaded below.
+        EXPECT_LT(Alpha(panel, cx, margin - 8), 20);
+        EXPECT_GT(Alpha(panel, cx, panel.height - margin + 8), 60);
+        // The lit top edge is lighter than the middle, the bottom edge darker.
+        const int mid = Brightness(panel, cx, panel.height / 2);
+        EXPECT_GT(Brightness(panel, cx, margin + 2), mid);
+        EXPECT_LT(Brightness(panel, cx, panel.height - margin - 2), mid);
+    }
+    // A pane stands out from the panel it is set on.
+    EXPECT_GT(Brightness(ScreenSprites().at("pane_score"), 384, 192),
+              Brightness(ScreenSprites().at("panel"), 512, 192));
+}
+
+TEST(AssetGenTest, ArcsHaveRoundEndsAndKeepToTheirSweep) {
+    // A quarter arc from 3 o'clock clockwise to 6 o'clock, radius 10, stroke 1 either side.
+    const assetgen::Sdf arc = assetgen::Arc({0, 0}, 10, 0, std::numbers::pi / 2, 1);
+    EXPECT_NEAR(arc({10, 0}), -1, 1e-9);
+    EXPECT_NEAR(arc({0, 10}), -1, 1e-9);
+    EXPECT_NEAR(arc({7.0710678, 7.0710678}), -1, 1e-6);
+    EXPECT_NEAR(arc({0, -10}), std::sqrt(200.0) - 1, 1e-9);  // nearest end at (10, 0)
+    EXPECT_NEAR(arc({10, -3}), 2, 1e-9);                     // round cap past the start
+    EXPECT_NEAR(arc({0, 0}), 9, 1e-9);
 }
 
 }  // namespace

@@ -71,4 +71,26 @@ TEST_F(CameraMoveTest, GlideOutStartsFromRestAndStopsWhereTheCurveEnds) {
     EXPECT_NEAR(At().y, cam->normalPos.y + (cam->pos1.y - cam->normalPos.y) * 0.5f, 1e-3f);
 }
 
+TEST_F(CameraMoveTest, GlideOutKeepsTheLastStepsPositionPastTheEndNoSnapToTheEndPoint) {
+    // A curve that keeps rising past 1: the last step lands beyond pos1 and stays there.
+    cam->acMoveOut = engine::Curve({{0, 0, 1, 1}, {2, 2, 1, 1}});
+    cam->durationMoveOut = 0.26f;
+    cam->MoveOut();
+    Frames(40);
+    const float lastC = (16 / 60.0f) / 0.26f;  // the first elapsed time past the duration
+    EXPECT_NEAR(At().y, cam->normalPos.y + (cam->pos1.y - cam->normalPos.y) * lastC, 1e-3f);
+    EXPECT_GT(At().y, cam->pos1.y);
+    EXPECT_EQ(fx.engine.activeScene()->tasks().RunningCount(), 0u);
+}
+
+TEST_F(CameraMoveTest, AGlideInAfterAGameOverJumpsToTheWaitingPointFirst) {
+    cam->MoveOut();
+    Frames(40);
+    ASSERT_EQ(At(), cam->pos1);
+    cam->StartNoAnim();
+    EXPECT_NEAR(At().y, 0.5f + 2.0f * (1.0f / 60) / 0.5f, 1e-4f);
+    Frames(40);
+    EXPECT_EQ(At(), cam->normalPos);
+}
+
 }  // namespace

@@ -126,8 +126,21 @@ class FakeStore : public engine::KeyValueStore {
     void SetString(std::string_view key, std::string_view value) override {
         strings[std::string(key)] = std::string(value);
     }
+    // Applies the values and notes the keys of the batch, in order.
+    void SetMany(const std::vector<engine::KeyValue>& values) override {
+        std::vector<std::string>& keys = batches.emplace_back();
+        for (const engine::KeyValue& entry : values) {
+            keys.push_back(entry.key);
+            if (const int* i = std::get_if<int>(&entry.value)) {
+                SetInt(entry.key, *i);
+            } else {
+                SetString(entry.key, std::get<std::string>(entry.value));
+            }
+        }
+    }
     std::map<std::string, int> ints;
     std::map<std::string, std::string> strings;
+    std::vector<std::vector<std::string>> batches;
 };
 
 // Set `next` before a frame: PollEvents reports it once (the held pointer and its position

@@ -23,14 +23,15 @@ struct Cell {
 class GameDriver {
   public:
     // storePath empty: memory store.
-    explicit GameDriver(const std::string& storePath = {}, std::uint64_t seed = 11) {
+    explicit GameDriver(const std::string& storePath = {}, std::uint64_t seed = 11, int width = 360,
+                        int height = 640) {
         app::Options o;
         o.headless = true;
         o.automation = true;
         o.seed = seed;
         // A small screen keeps the software renderer quick; the bot maps through the camera.
-        o.width = 360;
-        o.height = 640;
+        o.width = width;
+        o.height = height;
         if (storePath.empty())
             o.memoryStore = true;
         else

@@ -6,7 +6,6 @@
 namespace {
 
 using game_test::Blocks;
-using game_test::BoardFixture;
 using game_test::Type;
 using tessel::CubeUnit;
 using tessel::MainState;
@@ -15,9 +14,17 @@ using tessel::Settings;
 
 constexpr const char* kWorkedText = "3-9-9-9-0-7-+125+I1-1++LB0-0";
 
-class SaveGameTest : public BoardFixture {
+// The play scene on a board of 2 x 3, where a restored game can also end.
+class SaveGameTest : public game_test::GameFixture {
   protected:
-    void SetUp() override { Build({.rows = 2, .cols = 3}); }
+    void SetUp() override { BuildPlay(2, 3); }
+
+    void BuildPlay(int rows, int cols) {
+        game_test::SceneOptions options = game_test::SceneOptions::Play();
+        options.rows = rows;
+        options.cols = cols;
+        Build(options);
+    }
 
     void Deal(int i, Type type, int turns) {
         NextViewer& slot = *slots[i];
@@ -67,6 +74,19 @@ TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
         EXPECT_EQ(Settings::GetContinueData(), writes ? "9-9-9-9-9-9-+7+++" : "old")
             << tessel::ToString(state);
     }
+}
+
+// Text and flag go to the store in one write, text first: an app ended in between cannot keep
+// the new text with the old flag.
+TEST_F(SaveGameTest, GoingAwayStoresTextAndFlagInOneBatch) {
+    MainState::state = MainState::State::Ingame;
+    inGame->scoreInt = 7;
+    fx.store.batches.clear();
+    grid->OnAppPause(true);
+    EXPECT_EQ(fx.store.batches,
+              (std::vector<std::vector<std::string>>{{"continuedata", "continue"}}));
+    EXPECT_EQ(fx.store.strings["continuedata"], "9-9-9-9-9-9-+7+++");
+    EXPECT_EQ(fx.store.ints["continue"], 1);
 }
 
 TEST_F(SaveGameTest, SecondSaveReplacesTheFirst) {
@@ -148,12 +168,13 @@ TEST_F(SaveGameTest, NoSavedTextMeansAFreshStart) {
 
 TEST_F(SaveGameTest, DamagedSaveIsDroppedWithoutBuildingAnything) {
     const char* damaged[] = {
-        "3-9-9-9-0-7-+125+I1-1+",           // a field short
-        "3-9-9-9-0-+125+I1-1++LB0-0",       // a cell short
-        "3-9-9-9-0-7-+12x+I1-1++LB0-0",     // score not a number
-        "3-9-9-9-0-7-+125+I1-1++LB9-0",     // no such piece
-        "3-9-9-9-0-7-+125+I1-1++LB0-zero",  // turn count not a number
-        "3--1-9-9-0-7-+125+I1-1++LB0-0",    // negative cell
+        "3-9-9-9-0-7-+125+I1-1+",               // a field short
+        "3-9-9-9-0-+125+I1-1++LB0-0",           // a cell short
+        "3-9-9-9-0-7-+12x+I1-1++LB0-0",         // score not a number
+        "3-9-9-9-0-7-+2147483647+I1-1++LB0-0",  // a score the next drop would overflow
+        "0-0-0-0-0-0-+50+++",                   // no free cell: nothing could ever be dealt
+        "3-9-9-9-0-7-+125+I1-1++LB0-zero",      // turn count not a number
+        "3--1-9-9-0-7-+125+I1-1++LB0-0",        // negative cell
     };
     for (const char* text : damaged) {
         const std::size_t components = fx.engine.activeScene()->components().size();
@@ -170,6 +191,46 @@ TEST_F(SaveGameTest, DamagedSaveIsDroppedWithoutBuildingAnything) {
         for (const NextViewer* slot : slots) {
             EXPECT_EQ(slot->state, NextViewer::State::Null) << text;
         }
+    }
+}
+
+TEST_F(SaveGameTest, UnknownPieceNameRestoresASingleBlockAndKeepsTheGame) {
+    StoreSave("3-9-9-9-0-7-+125+I1-1++LB9-0");
+    ASSERT_TRUE(grid->LoadDataSave());
+    EXPECT_EQ(Picture(), (std::vector<std::string>{".XX", "X.."}));
+    EXPECT_EQ(inGame->scoreInt, 125);
+    EXPECT_EQ(slots[0]->myType, Type::I1);
+    EXPECT_EQ(slots[2]->myType, Type::O0);
+    ASSERT_EQ(slots[2]->listBlock.size(), 1u);
+    EXPECT_EQ(slots[2]->state, NextViewer::State::Show);
+    EXPECT_EQ(grid->SaveData(), "3-9-9-9-0-7-+125+I1-1++O0-0");
+}
+
+TEST_F(SaveGameTest, RestoredGameInWhichNothingFitsEndsAtOnce) {
+    // On 2 x 3 an unturned LB0 (three tall), an O2 (3 x 3) and an I3 (five long) fit
+    // nowhere; an I1 turned twice lies along a row.
+    struct Case {
+        const char* text;
+        bool over;
+    };
+    const Case cases[] = {
+        {"9-9-9-9-9-9-+40+LB0-0++", true},
+        {"9-0-9-9-9-9-+40+LB0-0+O2-0+I3-0", true},
+        {"9-9-9-9-9-9-+40+LB0-0+I1-2+", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        BuildPlay(2, 3);
+        MainState::state = MainState::State::Ingame;
+        Settings::SetContinueData(k.text);
+        Settings::SetContinue(1);
+        ASSERT_TRUE(grid->LoadDataSave());
+        EXPECT_EQ(MainState::state, k.over ? MainState::State::Waiting : MainState::State::Ingame);
+        EXPECT_EQ(Settings::GetContinue(), 0);
+        // A game that has ended is not saved again when the app goes away.
+        grid->OnAppPause(true);
+        EXPECT_EQ(Settings::GetContinue(), k.over ? 0 : 1);
+        EXPECT_EQ(Settings::GetContinueData().empty(), k.over);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/board/GameDefine.h"
+
 namespace {
 
 using tessel::FormatSaveText;
@@ -39,14 +41,14 @@ TEST(SaveTextTest, EmptyTrayAndLargeNumbersRoundTrip) {
     SavedGame game;
     game.cells.assign(64, 9);
     game.cells[63] = 8;
-    game.score = 2147483647;
+    game.score = tessel::GameDefine::maxScore;
     game.tray = {std::nullopt, SavedPiece{Type::Plus, 2}, std::nullopt};
     const std::string text = FormatSaveText(game);
     std::string cells;
     for (int i = 0; i < 63; ++i) {
         cells += "9-";
     }
-    EXPECT_EQ(text, cells + "8-+2147483647++Plus-2+");
+    EXPECT_EQ(text, cells + "8-+2000000000++Plus-2+");
     EXPECT_EQ(ParseSaveText(text, 8, 8), game);
 }
 
@@ -72,18 +74,50 @@ TEST(SaveTextTest, DamagedTextsAreRefusedWhole) {
         {"negative score", "3-9-9-9-0-7-+-125+I1-1++LB0-0"},
         {"score with spaces", "3-9-9-9-0-7-+ 125+I1-1++LB0-0"},
         {"score overflowing", "3-9-9-9-0-7-+2147483648+I1-1++LB0-0"},
-        {"unknown type", "3-9-9-9-0-7-+125+L2-1++LB0-0"},
-        {"type in lower case", "3-9-9-9-0-7-+125+i1-1++LB0-0"},
+        {"score at the int limit", "3-9-9-9-0-7-+2147483647+I1-1++LB0-0"},
+        {"score above the ceiling", "3-9-9-9-0-7-+2000000001+I1-1++LB0-0"},
+        {"no free cell", "3-1-0-5-0-7-+125+I1-1++LB0-0"},
+        {"no free cell, empty tray", "0-0-0-0-0-0-+50+++"},
         {"type without count", "3-9-9-9-0-7-+125+I1++LB0-0"},
+        {"unknown type without count", "3-9-9-9-0-7-+125+L2++LB0-0"},
+        {"field without a dash", "3-9-9-9-0-7-+125+x++LB0-0"},
         {"type with empty count", "3-9-9-9-0-7-+125+I1-++LB0-0"},
         {"count not a number", "3-9-9-9-0-7-+125+I1-one++LB0-0"},
         {"negative count", "3-9-9-9-0-7-+125+I1--1++LB0-0"},
-        {"count without type", "3-9-9-9-0-7-+125+-1++LB0-0"},
         {"two counts", "3-9-9-9-0-7-+125+I1-1-2++LB0-0"},
     };
     for (const DamagedCase& k : cases) {
         EXPECT_FALSE(ParseSaveText(k.text, 2, 3).has_value()) << k.why << ": " << k.text;
     }
+}
+
+// A name that is no type's is a single block; the slot keeps its turn count.
+TEST(SaveTextTest, UnknownTypeNamesReadAsTheSingleBlock) {
+    struct Case {
+        const char* why;
+        const char* field;
+        int turns;
+    };
+    const Case cases[] = {
+        {"no such type", "L2-1", 1},      {"lower case", "lb0-0", 0},
+        {"one letter off", "LB9-2", 2},   {"empty name", "-1", 1},
+        {"name with spaces", " I1-0", 0},
+    };
+    for (const Case& k : cases) {
+        const std::string text = std::string("3-9-9-9-0-7-+125+") + k.field + "++LB0-0";
+        const std::optional<SavedGame> game = ParseSaveText(text, 2, 3);
+        ASSERT_TRUE(game.has_value()) << k.why << ": " << text;
+        SavedGame expected = WorkedExample();
+        expected.tray[0] = SavedPiece{Type::O0, k.turns};
+        EXPECT_EQ(*game, expected) << k.why;
+    }
+}
+
+TEST(SaveTextTest, ScoreUpToTheCeilingAndOneFreeCellAreRead) {
+    const auto game = ParseSaveText("3-1-0-9-0-7-+2000000000+I1-1++LB0-0", 2, 3);
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->score, 2000000000);
+    EXPECT_EQ(game->cells[3], 9);
 }
 
 TEST(SaveTextTest, TextOfAnotherBoardSizeIsRefused) {

@@ -133,6 +133,41 @@ TEST(Scenario, ADropOffTheBoardOrOnABlockReturnsThePiece) {
     EXPECT_TRUE(g.TakeSounds().empty());
 }
 
+// A player who picks a piece up and lets go where the finger started expects it back in the
+// tray, on any screen: the held piece must be off the board anywhere over a press area.
+class PutBack : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PutBack, APieceLetGoOverTheTrayReturnsToItsSlot) {
+    const auto [w, h] = GetParam();
+    GameDriver g({}, 11, w, h);
+    MarkPlayedBefore(g);
+    json s = g.Boot();
+    const BoardView before(s["board"]);
+    // The slot's centre, and a point near the top of its press area (0.9 above the centre).
+    for (const float above : {0.0f, 0.85f}) {
+        for (int slot = 0; slot < 3; ++slot) {
+            s = g.State();
+            ASSERT_EQ(s["tray"][slot]["state"], "Show");
+            const json& world = s["tray"][slot]["world"];
+            const engine::Vec2 p = g.ToScreen(s, world[0], world[1].get<float>() + above);
+            const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+            g.Do("press " + at);
+            g.Step(20);
+            EXPECT_FALSE(g.State()["drag"]["accepted"]) << w << "x" << h << " slot " << slot;
+            g.Do("release");
+            g.Step(2);
+            s = g.State();
+            EXPECT_EQ(BoardView(s["board"]).cells, before.cells)
+                << w << "x" << h << " slot " << slot;
+            EXPECT_EQ(s["tray"][slot]["state"], "Show");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PutBack,
+                         ::testing::Values(std::pair{540, 960}, std::pair{768, 1024},
+                                           std::pair{1080, 2400}, std::pair{480, 800}));
+
 // Greedy: the slot and cell that clear the most lines.
 struct Move {
     int slot = -1;
@@ -233,6 +268,53 @@ TEST(Scenario, ADamagedSaveIsDroppedAndAFreshGameDealt) {
     for (const auto& slot : s["tray"])
         EXPECT_NE(slot["state"], "Null");
     EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+    EXPECT_EQ(g.session().store().GetString("continuedata"), "");
+}
+
+TEST(Scenario, ASaveWithNoFreeCellStartsAFreshGameInsteadOfHanging) {
+    TempStore store;
+    std::string full;
+    for (int i = 0; i < 64; ++i)
+        full += "0-";
+    {
+        platform::SqliteStore seed(store.path);
+        seed.SetInt("timeplay", 1);
+        seed.SetInt("continue", 1);
+        seed.SetString("continuedata", full + "+50+++");
+    }
+    GameDriver g(store.path);
+    const json s = g.Boot();
+    EXPECT_EQ(s["state"], "Ingame");
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 0);
+    EXPECT_EQ(s["score"], 0);
+    for (const auto& slot : s["tray"])
+        EXPECT_NE(slot["state"], "Null");
+}
+
+TEST(Scenario, ARestoredGameInWhichNothingFitsEndsAndIsNotSavedAgain) {
+    // A checkerboard: no line is full and no two free cells touch, so neither the 2 x 2
+    // square nor the bar of two fits anywhere.
+    std::string cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            cells += (r + c) % 2 == 0 ? "3-" : "9-";
+    const std::string text = cells + "+120+O1-0+I0-0+I0-1";
+    TempStore store;
+    {
+        platform::SqliteStore seed(store.path);
+        seed.SetInt("timeplay", 1);
+        seed.SetInt("continue", 1);
+        seed.SetString("continuedata", text);
+    }
+    GameDriver g(store.path);
+    const json s = g.Boot();
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 32);
+    EXPECT_EQ(s["score"], 120);
+    EXPECT_NE(s["state"], "Ingame") << "the game-over sequence has begun";
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
+    g.Do("background");
+    g.Step(2);
+    EXPECT_EQ(g.session().store().GetInt("continue"), 0) << "an ended game is not saved again";
     EXPECT_EQ(g.session().store().GetString("continuedata"), "");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/UiGroup.h"
 #include "engine/UiText.h"
+#include "game/board/GameDefine.h"
 #include "game/board/Settings.h"
 #include "game/flow/InGameScript.h"
 
@@ -207,6 +208,40 @@ TEST_F(ScoreDisplayTest, AppSentAwayBelowTheBestWritesNothing) {
     fe.platform.next.toBackground = true;
     fe.engine.RunFrame();
     EXPECT_EQ(fe.store.GetInt("best"), 90);
+}
+
+// A score near the ceiling stops there: no addition, count-up or best wraps round negative.
+TEST_F(ScoreDisplayTest, ScoreStopsAtTheCeilingInsteadOfOverflowing) {
+    constexpr int kCeiling = tessel::GameDefine::maxScore;
+    const std::string ceiling = std::to_string(kCeiling);
+    struct Case {
+        int start;
+        int lineScore;
+        int blocks;
+    };
+    const Case cases[] = {
+        {kCeiling - 5, 10, 3},            // a drop that passes the ceiling
+        {kCeiling - 1, 1000, 9},          // one short of it
+        {kCeiling - 100, 2147483647, 1},  // a sum that would overflow by itself
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.start);
+        Build(7);
+        panel->SetScoreContinue(k.start);
+        panel->SetNewScore(k.lineScore, k.blocks);
+        EXPECT_EQ(panel->scoreInt, kCeiling);
+        for (int frame = 0; frame < 600 && panel->scoreRuning; ++frame)
+            fe.engine.RunFrame();
+        EXPECT_FALSE(panel->scoreRuning);
+        EXPECT_EQ(ScoreLabel(), ceiling);
+        panel->UpScoreTxt(50);  // the next drop, at the ceiling
+        EXPECT_EQ(panel->scoreInt, kCeiling);
+        for (int frame = 0; frame < 600 && panel->scoreRuning; ++frame)
+            fe.engine.RunFrame();
+        EXPECT_EQ(ScoreLabel(), ceiling);
+        EXPECT_EQ(BestLabel(), ceiling);
+        EXPECT_EQ(fe.store.GetInt("best"), kCeiling);
+    }
 }
 
 }  // namespace

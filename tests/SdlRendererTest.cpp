@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RenderContext.h"
 #include "platform/sdl/SdlDeleter.h"
 
 namespace {
@@ -151,6 +152,73 @@ TEST_F(SdlRendererTest, TexturesKeepTheirSizes) {
     EXPECT_EQ(renderer.TextureSize(b), engine::Vec2(64, 2));
     EXPECT_EQ(renderer.TextureSize(engine::kNoTexture), engine::Vec2());
     EXPECT_EQ(renderer.CreateTexture(engine::Image()), engine::kNoTexture);
+}
+
+// An opaque texture of one colour.
+engine::Image Solid(int w, int h, engine::Color c) {
+    engine::Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.SetPixel(x, y, c);
+        }
+    }
+    return image;
+}
+
+TEST_F(SdlRendererTest, WorldDrawsBlendTowardGrayByTheFactorAndTheUiKeepsItsColours) {
+    const engine::TextureId red = renderer.CreateTexture(Solid(8, 8, {1, 0, 0, 1}));
+    ASSERT_NE(red, engine::kNoTexture);
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::Vec2 world[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const engine::Vec2 plain[4] = {{50, 0}, {90, 0}, {90, 40}, {50, 40}};
+    const engine::Vec2 ui[4] = {{100, 0}, {140, 0}, {140, 40}, {100, 40}};
+    // Luminance of pure red and pure green, in bytes.
+    constexpr float kRed = 0.2126f * 255, kGreen = 0.7152f * 255;
+    for (const float gray : {0.0f, 0.5f, 1.0f}) {
+        engine::DrawList list = Black();
+        list.grayScale = gray;
+        list.AddQuad(0, red, world, uv, engine::Color::White());
+        list.AddQuad(-5, engine::kNoTexture, plain, uv, {0, 1, 0, 1});
+        list.AddQuad(engine::kUiLayerBase, red, ui, uv, engine::Color::White());
+        renderer.Present(list);
+        const SDL_Color w = At(20, 20), p = At(70, 20), u = At(120, 20);
+        EXPECT_NEAR(w.r, 255 + (kRed - 255) * gray, 2) << gray;
+        EXPECT_NEAR(w.g, kRed * gray, 2) << gray;
+        EXPECT_NEAR(w.b, kRed * gray, 2) << gray;
+        EXPECT_NEAR(p.r, kGreen * gray, 2) << gray;
+        EXPECT_NEAR(p.g, 255 + (kGreen - 255) * gray, 2) << gray;
+        EXPECT_NEAR(p.b, kGreen * gray, 2) << gray;
+        EXPECT_EQ((std::array{u.r, u.g, u.b}), (std::array<Uint8, 3>{255, 0, 0})) << gray;
+    }
+    // Back to colour the next frame the factor is gone.
+    engine::DrawList list = Black();
+    list.AddQuad(0, red, world, uv, engine::Color::White());
+    renderer.Present(list);
+    EXPECT_EQ(At(20, 20).g, 0);
+}
+
+TEST_F(SdlRendererTest, GrayKeepsATexturesShapeAndWorldTextGoesGrayToo) {
+    // A texture with a transparent half: gray covers only where the texture is.
+    engine::Image half = Solid(8, 8, {0, 0, 1, 1});
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            half.SetPixel(x, y, {0, 0, 0, 0});
+        }
+    }
+    const engine::TextureId id = renderer.CreateTexture(half);
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::Vec2 quad[4] = {{0, 0}, {80, 0}, {80, 80}, {0, 80}};
+    engine::DrawList list = Black();
+    list.grayScale = 1;
+    list.AddQuad(0, id, quad, uv, engine::Color::White());
+    list.AddText(0, "8", {150, 50}, 40, {0, 1, 0, 1}, engine::TextAlign::Center, true);
+    renderer.Present(list);
+    const SDL_Color inside = At(15, 40), outside = At(65, 40);
+    EXPECT_NEAR(inside.r, 0.0722f * 255, 2);
+    EXPECT_NEAR(inside.b, 0.0722f * 255, 2);
+    EXPECT_EQ((std::array{outside.r, outside.g, outside.b}), (std::array<Uint8, 3>{0, 0, 0}));
+    EXPECT_EQ(Bounds(Greenish)[0], -1) << "no green left in the text";
+    EXPECT_GE(Bounds([](SDL_Color c) { return c.g > 150 && c.r > 150; })[0], 100);
 }
 
 TEST(SdlRendererFonts, MissingFontNamesTheFileAndThePackage) {

@@ -2,16 +2,19 @@
 #include <sqlite3.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "FaultVfs.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -75,7 +78,10 @@ struct ExpectString {
     std::string fallback;
     std::string expected;
 };
-using Step = std::variant<SetInt, SetString, ExpectHas, ExpectInt, ExpectString>;
+struct SetBatch {
+    std::vector<engine::KeyValue> values;
+};
+using Step = std::variant<SetInt, SetString, SetBatch, ExpectHas, ExpectInt, ExpectString>;
 
 struct Behaviour {
     const char* name;
@@ -113,6 +119,11 @@ const std::vector<Behaviour>& Behaviours() {
           ExpectInt{"'; DROP TABLE settings; --", 0, 1},
           ExpectString{"a\"b'c", "", "x'); DELETE FROM settings;--"}, ExpectInt{"?1", 0, 2},
           ExpectHas{"a\"b'c", true}}},
+        {"BatchWritesEveryValueInOrder",
+         {SetInt{"continue", 0}, SetBatch{{{"continuedata", "3-9-+5+++"}, {"continue", 1}}},
+          ExpectString{"continuedata", "", "3-9-+5+++"}, ExpectInt{"continue", -1, 1},
+          SetBatch{{{"k", 1}, {"k", "later"}}}, ExpectString{"k", "", "later"},
+          ExpectInt{"k", -1, -1}, SetBatch{{}}, ExpectInt{"continue", -1, 1}}},
         {"EmptyAndUnicodeKeys",
          {SetInt{"", 4}, SetString{"ключ ✓", "значение"}, ExpectInt{"", 0, 4},
           ExpectString{"ключ ✓", "", "значение"}}},
@@ -130,6 +141,8 @@ void Play(engine::KeyValueStore& store, const std::vector<Step>& steps) {
                     store.SetInt(step.key, step.value);
                 } else if constexpr (std::is_same_v<T, SetString>) {
                     store.SetString(step.key, step.value);
+                } else if constexpr (std::is_same_v<T, SetBatch>) {
+                    store.SetMany(step.values);
                 } else if constexpr (std::is_same_v<T, ExpectHas>) {
                     EXPECT_EQ(store.HasKey(step.key), step.has) << step.key;
                 } else if constexpr (std::is_same_v<T, ExpectInt>) {
@@ -242,6 +255,207 @@ TEST(SqliteStoreTest, ForeignValuesReadAsFallback) {
         EXPECT_TRUE(store.HasKey(c.key)) << c.key;
         EXPECT_EQ(store.GetInt(c.key, -9), -9) << c.key;
         EXPECT_EQ(store.GetString(c.key, "fb"), "fb") << c.key;
+    }
+}
+
+// The faults of a device's storage, met by a store the game writes to.
+class SqliteStoreFaultTest : public ::testing::Test {
+  protected:
+    using Fault = store_test::FaultVfs::Fault;
+
+    std::unique_ptr<platform::SqliteStore> Open() {
+        return std::make_unique<platform::SqliteStore>(
+            file.str(), [this](const std::string& line) { warnings.push_back(line); });
+    }
+
+    // What another program reading the file finds under `key` (as text), past every fault.
+    std::optional<std::string> OnDisk(const std::string& key) const {
+        sqlite3* raw = nullptr;
+        const int rc =
+            sqlite3_open_v2(file.str().c_str(), &raw, SQLITE_OPEN_READONLY, faults.real()->zName);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+        EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::optional<std::string> value;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+    // A second connection, as another copy of the game would hold one.
+    struct Other {
+        explicit Other(const std::string& path) {
+            sqlite3* raw = nullptr;
+            EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+            db.reset(raw);
+        }
+        void Exec(const char* sql) {
+            EXPECT_EQ(sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql << ": " << sqlite3_errmsg(db.get());
+        }
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db{nullptr, &sqlite3_close};
+    };
+
+    // Runs one write and gives its wall time: a refused write may wait a little, never long.
+    template <typename Write>
+    static std::chrono::milliseconds Timed(Write&& write) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NO_THROW(write());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+    }
+
+    TempPath file{CurrentTestStem()};
+    store_test::FaultVfs faults;
+    std::vector<std::string> warnings;
+};
+
+// Longest a refused write may hold up a frame: the lock wait of about 100 ms plus slack.
+constexpr std::chrono::milliseconds kLongestRefusedWrite{1000};
+
+enum class WriteFault { Locked, DiskFull };
+
+class RefusedWriteTest : public SqliteStoreFaultTest,
+                         public ::testing::WithParamInterface<WriteFault> {
+  protected:
+    void Begin() {
+        if (GetParam() == WriteFault::Locked) {
+            holder.Exec("BEGIN EXCLUSIVE");
+        } else {
+            faults.Set(Fault::DiskFull);
+        }
+    }
+    void End() {
+        if (GetParam() == WriteFault::Locked) {
+            holder.Exec("ROLLBACK");
+        } else {
+            faults.Set(Fault::None);
+        }
+    }
+    Other holder{file.str()};
+};
+
+TEST_P(RefusedWriteTest, ValuesAreKeptReadBackAndLandWithTheNextWrite) {
+    auto store = Open();
+    store->SetInt("best", 10);
+    Begin();
+    EXPECT_LT(Timed([&] { store->SetInt("best", 250); }), kLongestRefusedWrite);
+    EXPECT_LT(Timed([&] { store->SetString("continuedata", "9-9-+3+++"); }), kLongestRefusedWrite);
+    EXPECT_LT(Timed([&] {
+                  store->SetMany({{"continuedata", "1-9-+4+++"}, {"continue", 1}});
+              }),
+              kLongestRefusedWrite);
+    EXPECT_EQ(store->GetInt("best"), 250);
+    EXPECT_EQ(store->GetString("continuedata"), "1-9-+4+++");
+    EXPECT_TRUE(store->HasKey("continue"));
+    EXPECT_EQ(store->GetInt("continue"), 1);
+    EXPECT_EQ(store->GetString("best", "fb"), "fb") << "a kept value keeps its type";
+    EXPECT_EQ(store->waitingWrites(), 3u);
+    ASSERT_EQ(warnings.size(), 1u) << "one line, not one per write";
+    EXPECT_NE(warnings[0].find(file.str()), std::string::npos) << warnings[0];
+    End();
+    EXPECT_EQ(OnDisk("best"), "10");
+    EXPECT_EQ(OnDisk("continue"), std::nullopt);
+
+    store->SetInt("sound", 0);
+    EXPECT_EQ(store->waitingWrites(), 0u);
+    EXPECT_EQ(OnDisk("best"), "250");
+    EXPECT_EQ(OnDisk("continuedata"), "1-9-+4+++");
+    EXPECT_EQ(OnDisk("continue"), "1");
+    EXPECT_EQ(OnDisk("sound"), "0");
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+// Closing the game is the last chance for values the file refused during play.
+TEST_P(RefusedWriteTest, ClosingMakesOneLastAttempt) {
+    auto store = Open();
+    Begin();
+    store->SetInt("best", 77);
+    End();
+    EXPECT_EQ(OnDisk("best"), std::nullopt);
+    store.reset();
+    EXPECT_EQ(OnDisk("best"), "77");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedWriteTest,
+                         ::testing::Values(WriteFault::Locked, WriteFault::DiskFull),
+                         [](const auto& info) {
+                             return info.param == WriteFault::Locked ? "Locked" : "DiskFull";
+                         });
+
+class ReadOnlyStoreTest : public SqliteStoreFaultTest,
+                          public ::testing::WithParamInterface<store_test::FaultVfs::Fault> {};
+
+TEST_P(ReadOnlyStoreTest, StartsWithOneWarningReadsTheFileAndKeepsWrites) {
+    {
+        platform::SqliteStore seed(file.str());
+        seed.SetInt("best", 40);
+        seed.SetString("continuedata", "saved");
+    }
+    faults.Set(GetParam());
+    std::unique_ptr<platform::SqliteStore> store;
+    ASSERT_NO_THROW(store = Open());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.str()), std::string::npos) << warnings[0];
+    EXPECT_EQ(store->GetInt("best"), 40);
+    EXPECT_EQ(store->GetString("continuedata"), "saved");
+    EXPECT_FALSE(store->HasKey("sound"));
+
+    EXPECT_NO_THROW(store->SetInt("best", 55));
+    EXPECT_NO_THROW(store->SetMany({{"continuedata", ""}, {"sound", 0}}));
+    EXPECT_EQ(store->GetInt("best"), 55);
+    EXPECT_EQ(store->GetString("continuedata", "fb"), "");
+    EXPECT_TRUE(store->HasKey("sound"));
+    EXPECT_EQ(warnings.size(), 1u) << "the start already said it";
+    store.reset();
+    EXPECT_EQ(OnDisk("best"), "40") << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReadOnlyStoreTest,
+                         ::testing::Values(store_test::FaultVfs::Fault::ReadOnlyFile,
+                                           store_test::FaultVfs::Fault::ReadOnlyFolder),
+                         [](const auto& info) {
+                             return info.param == store_test::FaultVfs::Fault::ReadOnlyFile
+                                        ? "File"
+                                        : "Folder";
+                         });
+
+// The saved game and its flag: the file holds both new values or both old ones.
+TEST_F(SqliteStoreFaultTest, BatchIsAllOrNothing) {
+    auto store = Open();
+    store->SetString("continuedata", "old");
+    store->SetInt("continue", 0);
+    Other other(file.str());
+    // The flag is refused after the text was written in the same transaction.
+    other.Exec(
+        "CREATE TRIGGER refuse_flag BEFORE UPDATE ON settings WHEN NEW.key = 'continue' "
+        "BEGIN SELECT RAISE(ABORT, 'flag refused'); END");
+    EXPECT_NO_THROW(store->SetMany({{"continuedata", "new"}, {"continue", 1}}));
+    EXPECT_EQ(OnDisk("continuedata"), "old");
+    EXPECT_EQ(OnDisk("continue"), "0");
+    EXPECT_EQ(store->GetString("continuedata"), "new");
+    EXPECT_EQ(store->GetInt("continue"), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+
+    other.Exec("DROP TRIGGER refuse_flag");
+    store->SetInt("best", 3);
+    EXPECT_EQ(OnDisk("continuedata"), "new");
+    EXPECT_EQ(OnDisk("continue"), "1");
+}
+
+// A failure that has nothing to do with writing still stops the start with a clear line.
+TEST_F(SqliteStoreFaultTest, ReadOnlyFileThatIsNotADatabaseStillFails) {
+    std::ofstream(file.str(), std::ios::binary) << std::string(4096, 'Z');
+    for (const Fault fault : {Fault::ReadOnlyFile, Fault::ReadOnlyFolder}) {
+        faults.Set(fault);
+        EXPECT_THROW(Open(), std::runtime_error);
     }
 }
 

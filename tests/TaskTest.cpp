@@ -1,6 +1,7 @@
 // Stepped tasks and the frame order, on a fixed 1/60 s clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,129 @@ TEST_F(TaskTest, UpdatesStopWhileHiddenAndStartWaitsForTheFirstActiveFrame) {
     log.clear();
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"l:start", "p:update", "l:update"}));
+}
+
+// Tasks started while a scene wakes, as the menu widgets start theirs in OnEnable.
+enum class StartHook { Awake, OnEnable };
+
+struct EarlyStarter : engine::Component {
+    StartHook hook = StartHook::Awake;
+    engine::WaitKind kind = engine::WaitKind::NextFrame;
+    double seconds = 0;
+    long startedInFrame = -1, resumedInFrame = -1;
+    double startedAt = -1, resumedAt = -1;
+
+    void Awake() override {
+        if (hook == StartHook::Awake)
+            Begin();
+    }
+    void OnEnable() override {
+        if (hook == StartHook::OnEnable)
+            Begin();
+    }
+    void Begin() {
+        startedInFrame = static_cast<long>(engine().time.frameCount);
+        startedAt = engine().time.time;
+        StartTask(Run());
+    }
+    Task Run() {
+        co_await engine::WaitAwaiter{kind, seconds};
+        resumedInFrame = static_cast<long>(engine().time.frameCount);
+        resumedAt = engine().time.time;
+    }
+};
+
+struct SwitchCase {
+    StartHook hook;
+    engine::WaitKind kind;
+    double seconds;
+    int framesLater;  // after the frame of the switch
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << (c.hook == StartHook::Awake ? "Awake" : "OnEnable") << " wait kind "
+        << static_cast<int>(c.kind) << " " << c.seconds << " s";
+}
+
+class SceneSwitchTaskTest : public ::testing::TestWithParam<SwitchCase> {};
+
+// The loading scene hands over to the main scene inside a frame, well after the clock's start.
+TEST_P(SceneSwitchTaskTest, ATaskStartedAsTheNewSceneWakesWaitsFromTheSwitchFrame) {
+    const SwitchCase c = GetParam();
+    fakes::FakeEngine fe;
+    EarlyStarter* starter = nullptr;
+    fe.engine.RegisterScene("loading", [](engine::Scene&) {});
+    fe.engine.RegisterScene("main", [&](engine::Scene& s) {
+        starter = &s.CreateNode("widget").AddComponent<EarlyStarter>();
+        starter->hook = c.hook;
+        starter->kind = c.kind;
+        starter->seconds = c.seconds;
+    });
+    fe.engine.LoadScene("loading");
+    for (int i = 0; i < 90; ++i)
+        fe.engine.RunFrame();
+    fe.engine.LoadSceneAsync("main").allowSceneActivation = true;
+    const long switchFrame = static_cast<long>(fe.engine.time.frameCount);
+    fe.engine.RunFrame();
+    ASSERT_NE(starter, nullptr);
+    ASSERT_EQ(starter->startedInFrame, switchFrame);
+    for (int i = 0; i < 60; ++i)
+        fe.engine.RunFrame();
+    EXPECT_EQ(starter->resumedInFrame - switchFrame, c.framesLater);
+    EXPECT_GE(starter->resumedAt + 1e-6, starter->startedAt + c.seconds);
+}
+
+using engine::WaitKind;
+INSTANTIATE_TEST_SUITE_P(
+    HooksAndWaits, SceneSwitchTaskTest,
+    ::testing::Values(SwitchCase{StartHook::Awake, WaitKind::NextFrame, 0, 1},
+                      SwitchCase{StartHook::OnEnable, WaitKind::NextFrame, 0, 1},
+                      SwitchCase{StartHook::Awake, WaitKind::Scaled, 0, 1},
+                      SwitchCase{StartHook::OnEnable, WaitKind::Scaled, 0.05, 3},
+                      SwitchCase{StartHook::OnEnable, WaitKind::Unscaled, 0.2, 12},
+                      SwitchCase{StartHook::Awake, WaitKind::Scaled, 1.0, 60}));
+
+// A direct load wakes the scene between frames: the same waits count from the coming frame.
+TEST(SceneLoadTaskTest, ADirectLoadGivesTheWakingSceneTheComingFramesClock) {
+    fakes::FakeEngine fe;
+    EarlyStarter* starter = nullptr;
+    fe.engine.RegisterScene("main", [&](engine::Scene& s) {
+        starter = &s.CreateNode("widget").AddComponent<EarlyStarter>();
+        starter->hook = StartHook::OnEnable;
+        starter->kind = WaitKind::Scaled;
+        starter->seconds = 0.05;
+    });
+    for (int i = 0; i < 90; ++i)
+        fe.engine.RunFrame();
+    const long comingFrame = static_cast<long>(fe.engine.time.frameCount);
+    fe.engine.LoadScene("main");
+    for (int i = 0; i < 10; ++i)
+        fe.engine.RunFrame();
+    EXPECT_EQ(starter->startedInFrame, comingFrame);
+    EXPECT_EQ(starter->resumedInFrame - comingFrame, 3);
+}
+
+// A component whose node is hidden cannot start a task: hiding would be its only way to end.
+TEST_F(TaskTest, ATaskStartedOnAHiddenNodeNeverRuns) {
+    auto& s = *te.engine.activeScene();
+    auto& parent = s.CreateNode("panel");
+    auto& child = s.CreateNode("button", &parent).AddComponent<Probe>();
+    child.tag = "c";
+    s.AwakeAll();
+    for (engine::Node* hidden : {&probe->node(), &parent}) {
+        hidden->SetActive(false);
+        Probe& owner = hidden == &parent ? child : *probe;
+        int count = 0;
+        const auto h = owner.StartTask(owner.Forever(&count));
+        EXPECT_FALSE(h) << hidden->name();
+        EXPECT_FALSE(owner.IsRunning(h)) << hidden->name();
+        Frames(3);
+        EXPECT_EQ(count, 0) << "not even the first step runs: " << hidden->name();
+        EXPECT_EQ(s.tasks().RunningCount(), 0u) << hidden->name();
+        hidden->SetActive(true);
+        Frames(2);
+        EXPECT_EQ(count, 0) << "showing the node does not start it late: " << hidden->name();
+    }
 }
 
 }  // namespace

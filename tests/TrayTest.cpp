@@ -154,5 +154,23 @@ TEST_F(TrayTest, PlacingTheLastPieceRefillsInsteadOfEndingTheGame) {
     }
 }
 
+TEST_F(TrayTest, DealWithNoFreeCellGivesUpAndTheGameEnds) {
+    // Nothing can fit: the deal keeps its last attempt and the game-over rule ends the game.
+    FillAllExcept({});
+    tessel::MainState::state = tessel::MainState::State::Ingame;
+    tray->SetAllBlock();
+    tray->GetNewPattems();
+    EXPECT_TRUE(GameOverStarted());
+    for (NextViewer* slot : slots) {
+        EXPECT_EQ(slot->state, State::Hide);
+        EXPECT_FALSE(slot->listBlock.empty());
+    }
+    EXPECT_TRUE(tray->listUnit0.empty() && tray->listUnit1.empty() && tray->listUnit2.empty());
+    // Every rejected attempt went back to the pool.
+    const std::size_t held =
+        slots[0]->listBlock.size() + slots[1]->listBlock.size() + slots[2]->listBlock.size();
+    EXPECT_EQ(CountBlocks(), creater->listCube.size() + held + Occupied().size());
+}
+
 }  // namespace
 }  // namespace game_test

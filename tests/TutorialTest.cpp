@@ -1,7 +1,12 @@
 // The tutorial's finger: its phases on the fixed clock, and stop / start resuming where it was.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "FakePlatform.h"
+#include "GameFixture.h"
 #include "engine/Node.h"
 #include "game/flow/Tutorial.h"
 
@@ -92,6 +97,53 @@ TEST_F(TutorialFingerTest, LoopsBackToRestAndStartsAgain) {
     EXPECT_EQ(finger->WorldPosition(), rest);
     Frames(30);  // after the 0.3 s rest the short move has begun again
     EXPECT_NE(finger->WorldPosition(), rest);
+}
+
+// The tutorial played on the board and tray with a scripted finger.
+class TutorialPlayTest : public game_test::TrayFixture {
+  protected:
+    void StartTutorial() {
+        tessel::MainState::typePlay = tessel::MainState::TypePlay::Tutorial;
+        tutorial->finger = &fx.engine.activeScene()->CreateNode("Finger");
+        tutorial->Preload();
+        tutorial->Show();
+    }
+    // Each block's cell offset from the main block.
+    static std::vector<std::pair<int, int>> Shape(const game_test::Blocks& piece) {
+        std::vector<std::pair<int, int>> shape;
+        for (const tessel::CubeUnit* b : piece) {
+            shape.emplace_back(b->indexRow - piece[0]->indexRow, b->indexCol - piece[0]->indexCol);
+        }
+        return shape;
+    }
+};
+
+TEST_F(TutorialPlayTest, UprightPieceOfStepTwoCountsItsTurnAndComesBackUpright) {
+    StartTutorial();
+    ASSERT_EQ(slots[1]->rotateTime, 0);
+    DragDrop(1, 3, 2);  // step 1: the bar lying in row 3
+    Frames(100);        // 1.4 s later step 2 offers the bar standing
+    ASSERT_EQ(slots[1]->myType, game_test::Type::I1);
+    const std::vector<std::pair<int, int>> upright = Shape(slots[1]->listBlock);
+    ASSERT_EQ(upright, (std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {-2, 0}}));
+    EXPECT_EQ(slots[1]->rotateTime, 1);
+    const std::string saved = grid->SaveData();
+    EXPECT_NE(saved.find("+I1-1+"), std::string::npos) << saved;
+
+    DragDrop(1, 5, 2);  // step 2: the standing bar in column 2
+    Frames(100);        // step 3: a square, never turned
+    ASSERT_EQ(slots[1]->myType, game_test::Type::O1);
+    EXPECT_EQ(slots[1]->rotateTime, 0);
+
+    // The game saved in step 2 comes back with the bar standing.
+    Build(game_test::SceneOptions::Play());
+    tessel::Settings::SetContinueData(saved);
+    tessel::Settings::SetContinue(1);
+    ASSERT_TRUE(grid->LoadDataSave());
+    EXPECT_EQ(slots[1]->myType, game_test::Type::I1);
+    EXPECT_EQ(slots[1]->rotateTime, 1);
+    EXPECT_EQ(Shape(slots[1]->listBlock), upright);
+    EXPECT_EQ(grid->SaveData(), saved);
 }
 
 }  // namespace

@@ -35,38 +35,44 @@ inline Rgba Darken(Rgba c, double k) {
 }
 
 // The block's outline: the same rounded square for blocks, the landing shadow and the cells.
-inline Sdf BlockShape(int size) {
+inline Sdf BlockShape(double size) {
     const double s = size;
     const double inset = s * 0.035;
     return RoundBox({s / 2, s / 2}, {s / 2 - inset, s / 2 - inset}, s * 0.17);
 }
 
+// The block's lighting on any shape whose face spans y0 to y0 + h: a gently lit face, a light
+// bevel top-left, a darker edge bottom-right, a soft gloss across the upper face and a fine rim.
+inline Rgba JewelShade(const Sdf& shape, P p, Rgba base, double bevel, double y0, double h) {
+    const double depth = -shape(p);
+    const double v = (p.y - y0) / h;
+    Rgba col = Mix(Lighten(base, 0.12), Darken(base, 0.10), v);
+    // Bevel band: lit or shaded by which way the edge faces.
+    const double band = 1.0 - Smooth(0.0, bevel, depth);
+    const P light{-0.6, -0.8};  // from the top left, y down
+    const double facing = Dot(Normal(shape, p), light);
+    if (facing > 0) {
+        col = Lighten(col, 0.55 * facing * band);
+    } else {
+        col = Darken(col, 0.45 * -facing * band);
+    }
+    const double gloss = Smooth(0.55, 0.15, v) * Smooth(0, bevel, depth) * 0.10;
+    col = Lighten(col, gloss);
+    // A fine dark rim so shapes stay apart on a busy background.
+    return Darken(col, 0.25 * (1.0 - Smooth(0.0, 1.6, depth)));
+}
+
+// A jewel block of `size` pixels with its top-left corner at `at`.
+inline void PaintBlock(Canvas& c, P at, double size, std::uint32_t rgb) {
+    const Sdf shape = Offset(BlockShape(size), at);
+    const Rgba base = Hex(rgb);
+    c.Fill(shape, [&](P p) { return JewelShade(shape, p, base, size * 0.09, at.y, size); });
+}
+
 // A jewel block: a gently lit face, a light bevel top-left and a darker edge bottom-right.
 inline engine::Image Block(std::uint32_t rgb, int size = 128) {
     Canvas c(size, size);
-    const Rgba base = Hex(rgb);
-    const Sdf shape = BlockShape(size);
-    const double bevel = size * 0.09;
-    const P light{-0.6, -0.8};  // from the top left, y down
-    c.Fill(shape, [&](P p) {
-        const double depth = -shape(p);
-        // Face: a touch lighter at the top.
-        Rgba col = Mix(Lighten(base, 0.12), Darken(base, 0.10), p.y / size);
-        // Bevel band: lit or shaded by which way the edge faces.
-        const double band = 1.0 - Smooth(0.0, bevel, depth);
-        const double facing = Dot(Normal(shape, p), light);
-        if (facing > 0) {
-            col = Lighten(col, 0.55 * facing * band);
-        } else {
-            col = Darken(col, 0.45 * -facing * band);
-        }
-        // A soft gloss across the upper face.
-        const double gloss = Smooth(size * 0.55, size * 0.15, p.y) * Smooth(0, bevel, depth) * 0.10;
-        col = Lighten(col, gloss);
-        // A fine dark rim so blocks stay apart on a busy board.
-        col = Darken(col, 0.25 * (1.0 - Smooth(0.0, 1.6, depth)));
-        return col;
-    });
+    PaintBlock(c, {0, 0}, size, rgb);
     return c.ToImage();
 }
 
@@ -204,37 +210,6 @@ inline engine::Image Crown(int size = 64) {
     return c.ToImage();
 }
 
-inline engine::Image Trophy(int size = 128) {
-    Canvas c(size, size);
-    const double s = size / 128.0;
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    // Cup: a bowl cut flat at the top, on a stem and a stepped base.
-    const Sdf bowl = Intersect(Circle(S(64, 30), 40 * s), HalfPlane(S(0, 22), {0, -1}));
-    const Sdf handles =
-        Union(Ring(Circle(S(28, 46), 14 * s), 5 * s), Ring(Circle(S(100, 46), 14 * s), 5 * s));
-    const Sdf stem = Polygon({S(56, 68), S(72, 68), S(70, 96), S(58, 96)});
-    const Sdf base =
-        Union(RoundBox(S(64, 101), S(20, 6), 3 * s), RoundBox(S(64, 113), S(30, 7), 4 * s));
-    const Sdf cup =
-        Union(Union(Subtract(handles, Circle(S(64, 40), 38 * s)), bowl), Union(stem, base));
-    c.Fill(Grow(cup, 3 * s), WithAlpha(Hex(0x5A3208), 0.9));
-    c.Fill(cup, [&](P p) {
-        // Lit from the left.
-        return Mix(Hex(0xFFEB9A), Hex(0xE48A12),
-                   0.25 + 0.75 * (p.x / size) * 0.8 + 0.2 * (p.y / size));
-    });
-    c.Fill(Capsule(S(46, 32), S(50, 56), 4 * s), Rgba{1, 1, 1, 0.45});
-    // A star on the bowl.
-    std::vector<P> star;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = (i % 2 == 0 ? 11 : 4.6) * s;
-        star.push_back(P{64 * s + r * std::cos(a), 42 * s + r * std::sin(a)});
-    }
-    c.Fill(Polygon(star), Rgba{1, 1, 1, 0.85});
-    return c.ToImage();
-}
-
 // A pointing hand, index finger up: white with a soft dark outline.
 inline engine::Image Finger(int size = 128) {
     Canvas c(size, size);
@@ -256,45 +231,7 @@ inline engine::Image Finger(int size = 128) {
     return c.ToImage();
 }
 
-// --- 96 px white glyphs -------------------------------------------------------------------
-
-inline Sdf Speaker(double s) {
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    return Union(RoundBox(S(24, 48), S(9, 12), 3 * s),
-                 Polygon({S(26, 38), S(46, 20), S(46, 76), S(26, 58)}));
-}
-
-inline engine::Image IconSound(bool on, int size = 96) {
-    Canvas c(size, size);
-    const double s = size / 96.0;
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    Sdf glyph = Speaker(s);
-    if (on) {
-        const Sdf cone =
-            Intersect(HalfPlane(S(50, 48), {-1, 0}),
-                      Intersect(HalfPlane(S(50, 48), {-0.8, 1}), HalfPlane(S(50, 48), {-0.8, -1})));
-        glyph = Union(glyph, Intersect(Ring(Circle(S(46, 48), 16 * s), 3.5 * s), cone));
-        glyph = Union(glyph, Intersect(Ring(Circle(S(46, 48), 30 * s), 3.5 * s), cone));
-    } else {
-        glyph = Union(glyph, Union(Capsule(S(58, 36), S(82, 60), 4 * s),
-                                   Capsule(S(58, 60), S(82, 36), 4 * s)));
-    }
-    c.Fill(glyph, kWhite);
-    return c.ToImage();
-}
-
-inline engine::Image IconReplay(int size = 96) {
-    Canvas c(size, size);
-    const double s = size / 96.0;
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    // Three quarters of a ring, open at the top right, with the arrow head there.
-    const Sdf ring = Ring(Circle(S(48, 50), 26 * s), 5 * s);
-    const Sdf gap = Intersect(HalfPlane(S(48, 50), {-1, 0}), HalfPlane(S(48, 50), {0, 1}));
-    const Sdf arrow = Polygon({S(50, 10), S(72, 24), S(50, 38)});
-    c.Fill(Union(Subtract(ring, gap), arrow), kWhite);
-    return c.ToImage();
-}
-
+// A 96 px white house.
 inline engine::Image IconHome(int size = 96) {
     Canvas c(size, size);
     const double s = size / 96.0;
@@ -304,26 +241,6 @@ inline engine::Image IconHome(int size = 96) {
     const Sdf body = Subtract(Polygon({S(24, 42), S(48, 22), S(72, 42), S(72, 80), S(24, 80)}),
                               RoundBox(S(48, 68), S(8, 13), 3 * s));
     c.Fill(Union(roof, body), kWhite);
-    return c.ToImage();
-}
-
-inline engine::Image IconShare(int size = 96) {
-    Canvas c(size, size);
-    const double s = size / 96.0;
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    const Sdf links =
-        Union(Capsule(S(30, 48), S(66, 26), 4 * s), Capsule(S(30, 48), S(66, 70), 4 * s));
-    const Sdf dots = Union(Circle(S(28, 48), 11 * s),
-                           Union(Circle(S(68, 24), 11 * s), Circle(S(68, 72), 11 * s)));
-    c.Fill(Union(links, dots), kWhite);
-    return c.ToImage();
-}
-
-inline engine::Image IconPlay(int size = 96) {
-    Canvas c(size, size);
-    const double s = size / 96.0;
-    auto S = [s](double x, double y) { return P{x * s, y * s}; };
-    c.Fill(Grow(Polygon({S(34, 24), S(74, 48), S(34, 72)}), 5 * s), kWhite);
     return c.ToImage();
 }
 

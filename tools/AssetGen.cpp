@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "ScreenArt.h"
 #include "Sounds.h"
 #include "Wav.h"
 #include "game/board/ColorControl.h"
@@ -215,14 +216,11 @@ void Generate(const std::filesystem::path& outDir) {
     save("pause_button", PauseButton());
     save("light_on", Light(true));
     save("light_off", Light(false));
-    save("trophy", Trophy());
     save("round_button", RoundButton());
-    save("icon_sound_on", IconSound(true));
-    save("icon_sound_off", IconSound(false));
-    save("icon_replay", IconReplay());
     save("icon_home", IconHome());
-    save("icon_share", IconShare());
-    save("icon_play", IconPlay());
+    for (const auto& [name, image] : ScreenSprites()) {
+        save(name, image);
+    }
 
     {
         TtfSession ttf;

@@ -77,6 +77,24 @@ inline Sdf Capsule(P a, P b, double r) {
         return Len(pa - ba * h) - r;
     };
 }
+// An arc of radius r around c stroked t either side, with round ends: from angle a0 (radians,
+// 0 pointing right) turning `sweep` radians clockwise on screen (y down).
+inline Sdf Arc(P c, double r, double a0, double sweep, double t) {
+    const P e0 = c + P{std::cos(a0), std::sin(a0)} * r;
+    const P e1 = c + P{std::cos(a0 + sweep), std::sin(a0 + sweep)} * r;
+    return [=](P p) {
+        const P d = p - c;
+        constexpr double kTurn = 6.283185307179586;
+        double along = std::fmod(std::atan2(d.y, d.x) - a0, kTurn);
+        if (along < 0) {
+            along += kTurn;
+        }
+        if (along <= sweep) {
+            return std::abs(Len(d) - r) - t;
+        }
+        return std::min(Len(p - e0), Len(p - e1)) - t;
+    };
+}
 // Any simple polygon, points in order.
 inline Sdf Polygon(std::vector<P> v) {
     return [v = std::move(v)](P p) {

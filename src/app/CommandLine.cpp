@@ -1,26 +1,41 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 
 namespace {
 
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+constexpr double kMaxTimeScale = 1000;
+
+// The whole text is one number; a real one is finite (no nan, no inf).
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    T value{};
+    auto [p, ec] = std::from_chars(s.data(), end, value);
+    if (ec != std::errc() || p != end)
+        return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    out = value;
+    return true;
 }
 
 bool ParseSize(std::string_view s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string_view::npos)
         return false;
-    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 &&
-           h >= 64 && w <= 8192 && h <= 8192;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= kMinSide &&
+           h >= kMinSide && w <= kMaxSide && h <= kMaxSide;
 }
 
 }  // namespace
@@ -29,11 +44,12 @@ std::string Usage() {
     return "usage: tessel [options]\n"
            "  --headless          no window: software rendering off-screen, fixed 1/60 s step, no "
            "sound\n"
-           "  --size WxH          window or off-screen size in pixels (default 540x960)\n"
+           "  --size WxH          window or off-screen size in pixels, each 64 to 8192 (default "
+           "540x960)\n"
            "  --seed N            seed of the random source\n"
            "  --store PATH        settings and saved game in this SQLite file\n"
            "  --memory-store      keep settings in memory only\n"
-           "  --time-scale K      run the clock K times as fast\n"
+           "  --time-scale K      run the clock K times as fast (above 0, at most 1000)\n"
            "  --frames N          exit after N frames\n"
            "  --seconds S         exit after S seconds of game time\n"
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
@@ -41,6 +57,7 @@ std::string Usage() {
            "                      move X Y, release, back, background, foreground, state,\n"
            "                      screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
+           "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --help              this text\n";
 }
 
@@ -66,28 +83,28 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.help = true;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
-                return fail("--size takes WxH, e.g. 540x960");
+                return fail("--size takes WxH, each a whole number from 64 to 8192, e.g. 540x960");
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
-                return fail("--seed takes a whole number");
+                return fail("--seed takes a whole number from 0 to 18446744073709551615");
         } else if (a == "--store") {
             if (!value(v) || v.empty())
                 return fail("--store takes a file path");
             o.storePath = std::string(v);
         } else if (a == "--time-scale") {
             double k = 0;
-            if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > 1000)
-                return fail("--time-scale takes a number above 0");
+            if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > kMaxTimeScale)
+                return fail("--time-scale takes a number above 0 and at most 1000");
             o.timeScale = k;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0)
-                return fail("--frames takes a whole number");
+                return fail("--frames takes a whole number, 0 or more");
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || s < 0)
-                return fail("--seconds takes a number");
+                return fail("--seconds takes a number of seconds, 0 or more");
             o.seconds = s;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty())
@@ -97,6 +114,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || v.empty())
                 return fail("--assets takes a folder");
             o.assets = std::string(v);
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "on" && v != "off"))
+                return fail("--ads takes on or off");
+            o.ads = v == "on";
         } else {
             return fail("unknown option: " + std::string(a));
         }

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool automation = false;
     std::optional<std::string> assets;
+    bool ads = true;  // the house adverts; --ads off leaves them out
     bool help = false;
 };
 

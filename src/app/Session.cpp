@@ -1,17 +1,25 @@
 #include "app/Session.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/share/AndroidShare.h"
+#include "platform/share/ClipboardShare.h"
+#include "platform/share/RecordedShare.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -44,8 +52,47 @@ std::uint64_t Seed(const Options& o) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-bool ReadPoint(std::istringstream& args, engine::Vec2& p) {
-    return static_cast<bool>(args >> p.x >> p.y);
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// One automation line split at blanks; each argument must be read whole.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = line.find_first_not_of(kBlanks); at != std::string_view::npos;
+         at = line.find_first_not_of(kBlanks, at)) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The word is one number and nothing else; a real one is finite.
+template <class T>
+bool ReadWhole(std::string_view word, T& out) {
+    const char* end = word.data() + word.size();
+    auto [p, ec] = std::from_chars(word.data(), end, out);
+    if (ec != std::errc() || p != end)
+        return false;
+    if constexpr (std::is_floating_point_v<T>)
+        return std::isfinite(out);
+    return true;
+}
+
+bool ReadPoint(const std::vector<std::string_view>& words, engine::Vec2& p) {
+    return words.size() == 3 && ReadWhole(words[1], p.x) && ReadWhole(words[2], p.y);
+}
+
+// What follows the command word (a file name may hold spaces).
+std::string_view After(std::string_view line, std::string_view command) {
+    return Trim(
+        line.substr(static_cast<std::size_t>(command.data() + command.size() - line.data())));
 }
 
 }  // namespace
@@ -65,11 +112,28 @@ Session::Session(const Options& options) : options_(options) {
         window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height);
         platform_ = window_.get();
     }
+    MakeServices();
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
+    engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
     tessel::RegisterScenes(*engine_);
     engine_->LoadScene(tessel::kLoadingScene);
+}
+
+void Session::MakeServices() {
+    ads_ = std::make_unique<platform::HouseAds>(options_.ads);
+    if (headless_) {
+        auto recorded = std::make_unique<platform::RecordedShare>();
+        recordedShare_ = recorded.get();
+        share_ = std::move(recorded);
+    } else {
+#ifdef __ANDROID__
+        share_ = std::make_unique<platform::AndroidShare>();
+#else
+        share_ = std::make_unique<platform::ClipboardShare>();
+#endif
+    }
 }
 
 Session::~Session() {
@@ -99,25 +163,47 @@ void Session::FinalScreenshot() {
 }
 
 std::string Session::Execute(std::string_view line) {
-    std::istringstream args{std::string(line)};
-    std::string cmd;
-    if (!(args >> cmd))
-        return "";
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty())
+        return "error: empty command";
     if (!headless_)
         return "error: automation needs the headless platform";
     platform::HeadlessPlatform& h = *headless_;
+    const std::string_view cmd = words.front();
+    const bool bare = words.size() == 1;
     engine::Vec2 p;
     if (cmd == "step") {
-        long n = 1;
-        if (!(args >> n) || n < 0)
-            return "error: step takes a frame count";
+        long n = 0;
+        if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0)
+            return "error: step takes one whole number of frames, 0 or more";
         for (long i = 0; i < n && !engine_->quitRequested(); ++i)
             engine_->RunFrame();
-    } else if (cmd == "press" && ReadPoint(args, p)) {
-        h.Press(p.x, p.y);
-    } else if (cmd == "move" && ReadPoint(args, p)) {
-        h.Move(p.x, p.y);
-    } else if (cmd == "release") {
+    } else if (cmd == "press" || cmd == "move") {
+        if (!ReadPoint(words, p))
+            return "error: " + std::string(cmd) + " takes two finite numbers X Y (screen pixels)";
+        if (cmd == "press")
+            h.Press(p.x, p.y);
+        else
+            h.Move(p.x, p.y);
+    } else if (cmd == "screenshot") {
+        const std::string path(After(line, cmd));
+        if (path.empty())
+            return "error: screenshot takes a file path";
+        return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+    } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
+               cmd == "state" || cmd == "quit") {
+        if (!bare)
+            return "error: " + std::string(cmd) + " takes no arguments";
+        return RunBare(cmd);
+    } else {
+        return "error: unknown command: " + std::string(Trim(line));
+    }
+    return "ok";
+}
+
+std::string Session::RunBare(std::string_view cmd) {
+    platform::HeadlessPlatform& h = *headless_;
+    if (cmd == "release") {
         h.Release();
     } else if (cmd == "back") {
         h.Back();
@@ -128,16 +214,16 @@ std::string Session::Execute(std::string_view line) {
     } else if (cmd == "state") {
         nlohmann::json state = tessel::DescribeState(*engine_);
         state["sounds"] = h.nullAudio().TakePlayed();
+        state["ads"] = {{"banner", ads_->bannerShown()},
+                        {"bannerRequests", ads_->bannerRequests()},
+                        {"interstitialsShown", ads_->interstitialsShown()},
+                        {"interstitial", ads_->cardShown()}};
+        state["opened"] = h.TakeOpened();
+        state["shared"] =
+            recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
         return state.dump();
-    } else if (cmd == "screenshot") {
-        std::string path;
-        args >> path;
-        return !path.empty() && platform_->renderer().Screenshot(path) ? "ok"
-                                                                       : "error: screenshot failed";
     } else if (cmd == "quit") {
         quit_ = true;
-    } else {
-        return "error: unknown command: " + std::string(line);
     }
     return "ok";
 }

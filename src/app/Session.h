@@ -7,10 +7,16 @@
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
 
+namespace engine {
+class ShareSheet;
+}  // namespace engine
+
 namespace platform {
 class HeadlessPlatform;
 class SdlPlatform;
 class SdlImageCodec;
+class HouseAds;
+class RecordedShare;
 }  // namespace platform
 
 namespace app {
@@ -28,6 +34,9 @@ class Session {
     engine::KeyValueStore& store() { return *store_; }
     // The scripted platform, when headless (null with a window).
     platform::HeadlessPlatform* headless() { return headless_.get(); }
+    platform::HouseAds& ads() { return *ads_; }
+    // What was shared, when headless (null with a window).
+    platform::RecordedShare* recordedShare() { return recordedShare_; }
 
     // Plays until the window closes or --frames / --seconds are used up.
     void RunLoop();
@@ -39,6 +48,9 @@ class Session {
 
   private:
     bool Finished(long frames) const;
+    // The commands without arguments.
+    std::string RunBare(std::string_view cmd);
+    void MakeServices();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -46,6 +58,10 @@ class Session {
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
     engine::Platform* platform_ = nullptr;
+    // The services outlive the engine: its scenes hold adverts of theirs.
+    std::unique_ptr<platform::HouseAds> ads_;
+    std::unique_ptr<engine::ShareSheet> share_;
+    platform::RecordedShare* recordedShare_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
 };

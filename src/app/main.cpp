@@ -12,11 +12,9 @@ int Run(const app::Options& options) {
     app::Session session(options);
     if (options.automation) {
         std::string line;
-        while (!session.quit() && std::getline(std::cin, line)) {
-            const std::string answer = session.Execute(line);
-            if (!answer.empty())
-                std::cout << answer << std::endl;
-        }
+        // Every line gets exactly one answer: a client may wait for each.
+        while (!session.quit() && std::getline(std::cin, line))
+            std::cout << session.Execute(line) << std::endl;
     } else {
         session.RunLoop();
     }

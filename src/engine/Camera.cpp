@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -30,6 +31,7 @@ Vec2 Camera::WorldToScreen(Vec2 world) const {
 
 Vec2 Camera::ScreenToWorld(Vec2 screenPixels) const {
     const Vec2 s = engine().ScreenSize();
+    screenPixels = HoldInReach(screenPixels, s);
     const Vec2 c = node().WorldPosition().xy();
     const float ppu = PixelsPerUnit();
     if (ppu <= 0)

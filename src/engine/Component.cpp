@@ -13,6 +13,9 @@ Engine& Component::engine() const {
 }
 
 TaskHandle Component::StartTask(Task task) {
+    // Hiding is what ends a node's tasks; one started while hidden would never end.
+    if (!node_ || !node_->activeInHierarchy())
+        return {};
     return scene().tasks().Start(*this, std::move(task));
 }
 void Component::StopTask(TaskHandle handle) {

@@ -36,6 +36,8 @@ class Component {
     Scene& scene() const;
     Engine& engine() const;
 
+    // Runs the task's first step at once; on a node hidden in the hierarchy the task is
+    // dropped unrun and the handle is empty.
     TaskHandle StartTask(Task task);
     void StopTask(TaskHandle handle);
     void StopAllTasks();

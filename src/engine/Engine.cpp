@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Overlay.h"
 #include "engine/RenderContext.h"
 #include "engine/UiGroup.h"
 
@@ -40,10 +41,15 @@ std::unique_ptr<Scene> Engine::Build(const std::string& name) {
     return scene;
 }
 
+void Engine::ShowClock(Scene& scene, bool betweenFrames) const {
+    scene.tasks().SetClock(time.frameCount, time.time, time.realtime, betweenFrames);
+}
+
 Scene& Engine::LoadScene(const std::string& name) {
     scene_.reset();
     scene_ = Build(name);
-    scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+    // Woken between frames: a wait begun now counts from the coming frame.
+    ShowClock(*scene_, true);
     scene_->AwakeAll();
     return *scene_;
 }
@@ -68,11 +74,13 @@ void Engine::ActivatePendingScene() {
     scene_.reset();
     scene_ = std::move(pending_);
     pendingLoad_.reset();
+    // Woken inside this frame: a wait begun in Awake or OnEnable ends in a later one.
+    ShowClock(*scene_, false);
     scene_->AwakeAll();
 }
 
 void Engine::ReadInput(const PlatformEvents& ev) {
-    input.pointer = ev.pointer;
+    input.pointer = HoldInReach(ev.pointer, platform_.ScreenSize());
     input.pointerHeld = ev.pointerHeld;
     input.pressedThisFrame = ev.pointerPressed;
     input.releasedThisFrame = ev.pointerReleased;
@@ -83,10 +91,13 @@ void Engine::RunFrame() {
     PlatformEvents ev;
     platform_.PollEvents(ev);
     ReadInput(ev);
+    // The overlay takes its share of the finger before the scene sees it.
+    if (services_.overlay)
+        services_.overlay->Update(time.realtime, platform_.ScreenSize(), input);
     ActivatePendingScene();
     if (scene_) {
         Scene& s = *scene_;
-        s.tasks().SetClock(time.frameCount, time.time, time.realtime);
+        ShowClock(s, false);
         if (ev.toBackground)
             s.BroadcastAppPause(true);
         if (ev.toForeground)
@@ -125,6 +136,7 @@ void RenderTree(const Node& n, RenderContext& ctx) {
 
 void Engine::Draw() {
     drawList_.Clear();
+    drawList_.grayScale = renderGlobals.SpriteGrayScale();
     RenderContext ctx{drawList_, nullptr, nullptr, {}, 1.0f};
     ctx.screen = platform_.ScreenSize();
     if (scene_) {
@@ -134,6 +146,8 @@ void Engine::Draw() {
             drawList_.clearColor = ctx.camera->background;
         RenderTree(scene_->root(), ctx);
     }
+    if (services_.overlay)
+        services_.overlay->Draw(drawList_, ctx.screen);
     drawList_.SortByLayer();
     platform_.renderer().Present(drawList_);
 }
@@ -147,7 +161,7 @@ void Engine::AdvanceClock() {
     ++time.frameCount;
     // Tasks started between frames (set-up code, tests) see the coming frame's clock.
     if (scene_)
-        scene_->tasks().SetClock(time.frameCount, time.time, time.realtime, true);
+        ShowClock(*scene_, true);
 }
 
 }  // namespace engine

@@ -11,8 +11,10 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/RenderGlobals.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -45,6 +47,7 @@ class Engine {
     Time time;
     Input input;
     Random random;
+    RenderGlobals renderGlobals;
 
     Platform& platform() { return platform_; }
     KeyValueStore& store() { return store_; }
@@ -66,6 +69,11 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
     void OpenURL(const std::string& url) { platform_.OpenURL(url); }
 
+    // The outside services (advertising, sharing, an overlay); each may be null.
+    void SetServices(const Services& services) { services_ = services; }
+    AdsSdk* ads() const { return services_.ads; }
+    ShareSheet* share() const { return services_.share; }
+
     const DrawList& lastDrawList() const { return drawList_; }
 
   private:
@@ -74,6 +82,8 @@ class Engine {
     void ReadInput(const PlatformEvents& ev);
     void Draw();
     void AdvanceClock();
+    // The scene's tasks see this frame's number and times.
+    void ShowClock(Scene& scene, bool betweenFrames) const;
 
     Platform& platform_;
     KeyValueStore& store_;
@@ -84,6 +94,7 @@ class Engine {
     std::unique_ptr<Scene> pending_;
     std::unique_ptr<SceneLoad> pendingLoad_;
     DrawList drawList_;
+    Services services_;
     bool quitRequested_ = false;
 };
 

@@ -13,4 +13,18 @@ struct Input {
     bool backPressed = false;  // Android back (Escape on desktop)
 };
 
+// How far beyond the screen a finger is followed: four screens past every edge (a mouse held
+// outside the window). Farther points, and NaN, are held at that reach, so the sums from screen
+// to world to board cell stay far inside the int range.
+constexpr float kReachInScreens = 4;
+inline float HoldInReach(float v, float side) {
+    const float lo = -kReachInScreens * side, hi = (1 + kReachInScreens) * side;
+    if (!(v >= lo))
+        return lo;
+    return v <= hi ? v : hi;
+}
+inline Vec2 HoldInReach(Vec2 pointer, Vec2 screen) {
+    return {HoldInReach(pointer.x, screen.x), HoldInReach(pointer.y, screen.y)};
+}
+
 }  // namespace engine

@@ -2,10 +2,20 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
-// Persisted integers and strings by key. A setter returns only once the value is durable.
+// One value of a batch write: an integer or a string under its key.
+struct KeyValue {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+// Persisted integers and strings by key. A write never fails for its caller: a value the
+// store cannot make durable at once (full disk, file locked or read-only) is still read back,
+// and the store writes it again with a later write.
 class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;
@@ -15,6 +25,9 @@ class KeyValueStore {
     virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // Writes the values in order, all or none: an app ended part-way keeps the old values.
+    // A key given twice keeps its later value.
+    virtual void SetMany(const std::vector<KeyValue>& values) = 0;
 };
 
 }  // namespace engine

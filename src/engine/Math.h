@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -71,8 +72,16 @@ inline Vec2 RotateDegrees(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 // Round to nearest, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
+// Beyond the int range the result holds at its end (converting would be undefined); NaN is 0.
 inline int RoundHalfEven(float v) {
-    return static_cast<int>(std::nearbyint(v));
+    const double r = std::nearbyint(static_cast<double>(v));
+    if (std::isnan(r))
+        return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 
 }  // namespace engine

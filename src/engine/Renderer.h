@@ -44,6 +44,8 @@ struct DrawList {
     std::vector<DrawCommand> commands;
     std::string text;
     Color clearColor{0.04f, 0.05f, 0.12f, 1};
+    // How far world draws (below the UI layers) blend toward their luminance, 0 to 1.
+    float grayScale = 0;
 
     void Clear();
     // A textured or plain quad given by its four corners (top-left, top-right, bottom-right,

@@ -122,6 +122,12 @@ void FindWorld(Node& n, Vec2 world, Node*& hit, int& bestPriority) {
 
 }  // namespace
 
+bool Scene::IsPointerOverUi(Vec2 point) const {
+    Node* hit = nullptr;
+    FindTap(*root_, point, hit);
+    return hit != nullptr;
+}
+
 bool Scene::DispatchUiTap() {
     const Input& in = engine_->input;
     bool consumed = false;

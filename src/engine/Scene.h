@@ -47,6 +47,9 @@ class Scene {
     void RunUpdates();
     void BroadcastAppPause(bool paused);
 
+    // Whether a tappable UI control is under the point (screen pixels).
+    bool IsPointerOverUi(Vec2 point) const;
+
     // Components in creation order (never shrinks: components live as long as the scene).
     const std::vector<Component*>& components() const { return components_; }
 

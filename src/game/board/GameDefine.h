@@ -8,6 +8,9 @@ struct GameDefine {
     static constexpr int freeLayer = 0;
     static constexpr float pattemDarkAlpha = 0.42f;
     static constexpr float pattemLightAlpha = 1.0f;
+    // The score stops here: well inside an int, so a drop can never wrap it round negative,
+    // and a saved game above it is damaged.
+    static constexpr int maxScore = 2'000'000'000;
 
     // Line bonus of one placement: 0, 10, 30, 60, 100, 150, 250, 500, then 1000.
     static int GetScore(int numberLine);

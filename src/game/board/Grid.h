@@ -99,6 +99,16 @@ class Grid : public engine::Component {
     bool IsRowFillWith(int r, int c) const;
     bool IsColFillWith(int r, int c) const;
 
+    // Grayscale sweep: the blocks lose their colour one by one in random order (true), or
+    // get it back (false).
+    void GrayScaleMap(bool isGrayIn);
+    // A gray level: fullGray seven times in ten, halfGray two, nonGray one.
+    float GetRandGray();
+    // The level for a uniform draw r in [0, 1].
+    float GrayOfDraw(float r) const;
+    engine::Task StartGrayScale(bool isGrayIn);
+    engine::Task GrayBlock(CubeUnit* unit, float targetGray, bool isGrayIn);
+
     // Saved game. False when the stored game was damaged and dropped: the caller then starts
     // the game fresh and deals.
     bool LoadDataSave();

@@ -32,8 +32,7 @@ void Grid::OnAppPause(bool paused) {
     if (!paused || !IsPlaying(MainState::state)) {
         return;
     }
-    Settings::SetContinueData(SaveData());
-    Settings::SetContinue(1);
+    Settings::SetContinueGame(SaveData());
 }
 
 std::string Grid::SaveData() const {
@@ -117,7 +116,10 @@ void Grid::RestoreTray(const SavedGame& game) {
     // A game saved before its first deal has nothing to play; it gets a fresh tray.
     if (!anyPiece) {
         tray.GetNewPattems();
+        return;
     }
+    // As after a drop: a restored game in which nothing fits ends here.
+    tray.CheckGameOver();
 }
 
 }  // namespace tessel

@@ -1,7 +1,10 @@
 #include "game/board/SaveText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+
+#include "game/board/GameDefine.h"
 
 namespace tessel {
 
@@ -48,6 +51,13 @@ bool IsCellValue(int value, int colours) {
     return value >= SavedGame::emptyCell || value < colours;
 }
 
+// A board without a free cell can never be written: a full line is always cleared, and
+// nothing could be dealt on it.
+bool HasFreeCell(const std::vector<int>& cells) {
+    return std::any_of(cells.begin(), cells.end(),
+                       [](int value) { return value >= SavedGame::emptyCell; });
+}
+
 // Every cell followed by "-": the split leaves one empty piece after the last cell.
 std::optional<std::vector<int>> ParseCells(std::string_view field, int rows, int cols,
                                            int colours) {
@@ -65,10 +75,14 @@ std::optional<std::vector<int>> ParseCells(std::string_view field, int rows, int
         }
         cells.push_back(*value);
     }
+    if (!HasFreeCell(cells)) {
+        return std::nullopt;
+    }
     return cells;
 }
 
-// An empty field is an empty slot; otherwise exactly a type name and a turn count.
+// An empty field is an empty slot; otherwise exactly a type name and a turn count. A name that
+// is no type's is the single block, so one odd name does not cost the player the game.
 bool ParseSlot(std::string_view field, std::optional<SavedPiece>& slot) {
     slot.reset();
     if (field.empty()) {
@@ -78,12 +92,11 @@ bool ParseSlot(std::string_view field, std::optional<SavedPiece>& slot) {
     if (parts.size() != 2) {
         return false;
     }
-    const std::optional<TypePattem::Type> type = TypePattem::FindType(parts[0]);
     const std::optional<int> rotateTime = ParseNumber(parts[1]);
-    if (!type || !rotateTime) {
+    if (!rotateTime) {
         return false;
     }
-    slot = SavedPiece{*type, *rotateTime};
+    slot = SavedPiece{TypePattem::GetTypeFromString(parts[0]), *rotateTime};
     return true;
 }
 
@@ -119,7 +132,8 @@ std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols
     SavedGame game;
     std::optional<std::vector<int>> cells = ParseCells(fields[0], rows, cols, colours);
     const std::optional<int> score = ParseNumber(fields[1]);
-    if (!cells || !score) {
+    // A score above the ceiling would overflow with the next drop.
+    if (!cells || !score || *score > GameDefine::maxScore) {
         return std::nullopt;
     }
     game.cells = std::move(*cells);

@@ -32,7 +32,8 @@ struct SavedGame {
 std::string FormatSaveText(const SavedGame& game);
 
 // The whole text checked against a board of rows x cols and a palette of `colours` entries;
-// nothing when any part is damaged, so a board is never half built from it.
+// nothing when any part is damaged (a board with no free cell, a score above the ceiling
+// included), so a board is never half built from it. An unknown type name reads as O0.
 std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols,
                                        int colours = SavedGame::emptyCell);
 

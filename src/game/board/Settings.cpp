@@ -121,6 +121,10 @@ void Settings::SetContinue(int value) {
     Store().SetInt("continue", value);
 }
 
+void Settings::SetContinueGame(std::string_view text) {
+    Store().SetMany({{"continuedata", std::string(text)}, {"continue", 1}});
+}
+
 bool Settings::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }

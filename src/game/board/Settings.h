@@ -39,6 +39,9 @@ class Settings {
     static void SetContinueData(std::string_view value);
     static int GetContinue();
     static void SetContinue(int value);
+    // The saved game and its flag together: "continuedata" = text, then "continue" = 1, in one
+    // write, so an app ended in between never keeps the text without the flag.
+    static void SetContinueGame(std::string_view text);
 
     static bool HasKey(std::string_view key);
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Node.h"
 #include "engine/UiText.h"
+#include "game/board/GameDefine.h"
 #include "game/board/Settings.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
@@ -21,6 +23,12 @@ void ShowNumber(engine::UiText* label, int value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     label->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// Points stop at the ceiling: a long game never wraps round to a negative score.
+int AddCapped(int score, std::int64_t points) {
+    const std::int64_t sum = std::int64_t{score} + points;
+    return static_cast<int>(std::min<std::int64_t>(sum, GameDefine::maxScore));
 }
 
 }  // namespace
@@ -69,14 +77,14 @@ void InGameScript::SetScoreContinue(int value) {
 }
 
 void InGameScript::SetNewScore(int scoreFillLine, int numberUnit) {
-    UpScoreTxt(scoreFillLine + numberUnit);
+    UpScoreTxt(AddCapped(scoreFillLine, numberUnit));
 }
 
 void InGameScript::UpScoreTxt(int value) {
     if (value <= 0)
         return;
     const int fromScore = scoreInt;
-    scoreInt += value;
+    scoreInt = AddCapped(scoreInt, value);
     if (IsRunning(scoreUp)) {
         StopTask(scoreUp);
         ShowScore(scoreInt);

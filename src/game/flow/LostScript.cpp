@@ -69,4 +69,10 @@ void LostScript::GameOver(bool /*isGray*/) {
     MainState::state = isAuto ? MainState::State::GameOver : MainState::State::Waiting;
 }
 
+void LostScript::TryAgainButton() {
+    if (MainState::state != MainState::State::GameOver || pressed)
+        return;
+    pressed = true;
+}
+
 }  // namespace tessel

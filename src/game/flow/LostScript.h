@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Task.h"
 
 namespace engine {
 class Node;
@@ -37,11 +39,19 @@ class LostScript : public engine::Component {
     engine::Vec3 startScale{0.1f, 1, 1};
     engine::Vec2 posNormal{0, 107};
     engine::Vec2 posUp{0, 1400};
+    std::string subject = "Share Tessel Game";
+    // The app's details page in the store: the text that is shared (build configuration).
+    std::string storeLink;
 
     void Preload();
     void Reset();
     void GameOver(bool isGray);
+    // Try again: accepted once per game over, only once the screen is fully up.
+    void TryAgainButton();
     void SetActive(bool isActive);
+    // Handler of the share button.
+    void ShareGame();
+    engine::Task ShareAndroidText();
 
   private:
     std::array<engine::Node*, 4> Buttons() const {

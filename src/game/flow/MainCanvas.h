@@ -9,6 +9,9 @@ class InGameScript;
 class LostScript;
 class PauseScript;
 class FaderControl;
+class StartGameScript;
+class Exit;
+class Notice;
 
 // Registry of the screens; decides tutorial or normal play and starts every game.
 class MainCanvas : public engine::Component {
@@ -20,6 +23,9 @@ class MainCanvas : public engine::Component {
     LostScript* lostScript = nullptr;
     PauseScript* pauseScript = nullptr;
     FaderControl* faderScript = nullptr;
+    StartGameScript* startGameScript = nullptr;
+    Exit* exitScript = nullptr;
+    Notice* notice = nullptr;  // short lines for the player, above every panel
 
     ~MainCanvas() override;
     void Awake() override;

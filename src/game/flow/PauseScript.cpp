@@ -1,5 +1,6 @@
 #include "game/flow/PauseScript.h"
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/UiImage.h"
 #include "game/board/Settings.h"
@@ -46,6 +47,16 @@ void PauseScript::UnPause() {
         return;
     MainState::state = MainState::State::Ingame;
     SetActive(false);
+}
+
+void PauseScript::RateClick() {
+    if (!storeLink.empty())
+        engine().OpenURL(storeLink);
+}
+
+void PauseScript::MoreClick() {
+    if (!developerLink.empty())
+        engine().OpenURL(developerLink);
 }
 
 void PauseScript::OffFading() {

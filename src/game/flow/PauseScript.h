@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Sprite.h"
 
@@ -23,6 +25,9 @@ class PauseScript : public engine::Component {
     const engine::Sprite* soundOff2 = nullptr;
     bool running = false;
     bool isFading = false;
+    // The app's details page and the maker's developer page in the store (build configuration).
+    std::string storeLink;
+    std::string developerLink;
 
     void PreLoad() { CheckSound(); }
     void Reset() { SetActive(false); }
@@ -31,6 +36,8 @@ class PauseScript : public engine::Component {
     void UnPause();
     void OffFading();
     void SetActive(bool isActive);
+    void RateClick();
+    void MoreClick();
 
   private:
     void ShowSoundIcons(bool on);

@@ -134,8 +134,8 @@ void Tutorial::OfferPiece(TypePattem::Type type, bool upright) {
     std::vector<CubeUnit*> piece =
         objects.pattemCreater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale);
     slot.SetPattem(std::move(piece), type, false);
-    if (upright)
-        slot.RotatePattemOne();
+    // The turn is counted like any other, or a game saved now would come back lying flat.
+    slot.RotatePattemHardTime(upright ? 1 : 0);
     slot.state = NextViewer::State::Show;
 }
 

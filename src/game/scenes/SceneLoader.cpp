@@ -24,6 +24,7 @@
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainAudio.h"
@@ -33,10 +34,15 @@
 #include "game/flow/Tutorial.h"
 #include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
+#include "game/fx/ColorController.h"
 #include "game/fx/EffectCtr.h"
+#include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
+#include "game/scenes/ReportedButton.h"
+#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneJson.h"
+#include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
@@ -83,10 +89,11 @@ class MainSceneBuilder {
         BuildPieces();
         BuildTray();
         BuildEffects();
+        BuildColorController();
         BuildTutorial();
         BuildAudio();
         BuildUi();
-        s_.CreateNode("Ads").AddComponent<AdsController>();
+        BuildAds();
     }
 
   private:
@@ -348,6 +355,14 @@ class MainSceneBuilder {
         obj_->effectCtr = &effects;
     }
 
+    // The global gray fade; only scene events call it.
+    void BuildColorController() {
+        const Json& g = j_.value("colorController", Json::object());
+        auto& gray = s_.CreateNode("ColorController").AddComponent<ColorController>();
+        gray.durationGray = Float(g, "durationGray", 0.5f);
+        gray.maxGray = Float(g, "maxGray", 1);
+    }
+
     // Bursts start a little lighter than the block and fade out.
     static engine::Gradient BurstGradient(engine::Color c) {
         engine::Gradient g;
@@ -404,6 +419,7 @@ class MainSceneBuilder {
 
         // In-game panel: best with its crown, the score, the pause button.
         auto& panel = ui.Stretch(root, "InGame");
+        panel.AddComponent<ReportedPanel>().name = "ingame";
         auto& inGame = panel.AddComponent<InGameScript>();
         inGame.group = &panel.AddComponent<engine::UiGroup>();
         const engine::Color text = ReadColor(u.value("textColor", Json()));
@@ -423,40 +439,54 @@ class MainSceneBuilder {
             ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
         pause.AddComponent<engine::TapArea>().onTap = [&inGame] { inGame.Pause(); };
+        auto& pauseTag = pause.AddComponent<ReportedButton>();
+        pauseTag.panel = "ingame";
+        pauseTag.name = "pauseButton";
         canvas.inGameScript = &inGame;
 
-        // Game-over and pause panels start hidden; their contents come with their screens.
-        auto& lost = ui.Stretch(root, "GameOver");
-        auto& lostScript = lost.AddComponent<LostScript>();
-        lostScript.group = &lost.AddComponent<engine::UiGroup>();
-        canvas.lostScript = &lostScript;
-
-        auto& pauseNode = ui.Stretch(root, "PauseMenu");
-        auto& pauseScript = pauseNode.AddComponent<PauseScript>();
-        pauseScript.group = &pauseNode.AddComponent<engine::UiGroup>();
-        canvas.pauseScript = &pauseScript;
-        // Until the full menu: a shade over the board; a tap anywhere resumes.
-        auto& shade = ui.Stretch(pauseNode, "Shade");
-        shade.AddComponent<engine::UiImage>().color =
-            ReadColor(u.value("pauseShade", Json()), {0.02f, 0.02f, 0.08f, 0.72f});
-        shade.AddComponent<engine::TapArea>().onTap = [&pauseScript] { pauseScript.UnPause(); };
-        ui.Text(pauseNode, "Paused", {0.5f, 0.5f}, {0, 60}, {600, 140}, 96, text,
-                engine::TextAlign::Center)
-            .SetText("Paused");
-        ui.Text(pauseNode, "Resume", {0.5f, 0.5f}, {0, -50}, {600, 70}, 40, {1, 1, 1, 0.75f},
-                engine::TextAlign::Center)
-            .SetText("Tap to resume");
+        const Json& links = j_.value("links", Json::object());
+        const Json none = Json::object();
+        auto section = [&](const char* key) -> const Json& {
+            return j_.contains(key) ? j_.at(key) : none;
+        };
+        BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
+        BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
+        BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
+        root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.
         auto& faderNode = ui.Stretch(root, "Fader");
         auto& fader = faderNode.AddComponent<FaderControl>();
         auto& cover = ui.Stretch(faderNode, "Cover");
+        cover.AddComponent<ReportedPanel>().name = "cover";
         auto& coverImage = cover.AddComponent<engine::UiImage>();
         coverImage.color = {0, 0, 0, 1};
         fader.image = &coverImage;
         fader.durationFade = Float(u, "fadeDuration", 0.3f);
         fader.durationSwich = Float(u, "panelFadeDuration", 0.3f);
         canvas.faderScript = &fader;
+
+        // Notices sit above every panel and the fader's cover.
+        const Json& n = u.value("notice", Json::object());
+        auto& noticeNode =
+            ui.Image(root, "Notice", {0.5f, 0}, ReadVec2(n.value("pos", Json()), {0, 230}),
+                     ReadVec2(n.value("size", Json()), {360, 90}),
+                     assets_.GetSprite(n.value("sprite", std::string("notice_pill"))),
+                     ReadColor(n.value("color", Json()), {0.13f, 0.15f, 0.33f, 0.94f}));
+        auto& notice = noticeNode.AddComponent<Notice>();
+        notice.group = &noticeNode.AddComponent<engine::UiGroup>();
+        notice.text = &ui.Text(noticeNode, "Text", {0.5f, 0.5f}, {0, 0}, {340, 80},
+                               Float(n, "font", 36), text, engine::TextAlign::Center);
+        notice.holdSeconds = Float(n, "hold", 1.4f);
+        notice.fadeSeconds = Float(n, "fade", 0.4f);
+        canvas.notice = &notice;
+    }
+
+    void BuildAds() {
+        const Json& a = j_.value("ads", Json::object());
+        auto& ads = s_.CreateNode("Ads").AddComponent<AdsController>();
+        ads.bannerId = a.value("bannerUnit", std::string());
+        ads.fullPanelId = a.value("interstitialUnit", std::string());
     }
 
     Scene& s_;

@@ -4,6 +4,9 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TapArea.h"
+#include "engine/UiGroup.h"
+#include "engine/UiRect.h"
 #include "engine/UiText.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
@@ -12,6 +15,9 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/fx/Notice.h"
+#include "game/scenes/ReportedButton.h"
+#include "game/scenes/ReportedPanel.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
@@ -78,6 +84,48 @@ json Slot(const NextViewer& slot, const engine::Camera* cam) {
             {"mainLocal", std::move(mainLocal)}};
 }
 
+bool Shown(const engine::Node& n) {
+    for (const engine::Node* p = &n; p; p = p->parent())
+        if (!p->activeSelf())
+            return false;
+    return true;
+}
+
+// Shown, and no group above it is faded out or closed to taps.
+bool Tappable(const engine::Node& n) {
+    if (!Shown(n) || !n.GetComponent<engine::TapArea>() || !n.GetComponent<engine::UiRect>())
+        return false;
+    for (const engine::Node* p = &n; p; p = p->parent())
+        if (const auto* g = p->GetComponent<engine::UiGroup>();
+            g && (!g->interactable || g->alpha <= 0))
+            return false;
+    return true;
+}
+
+json ScreenRect(const engine::UiRect& rect) {
+    const engine::UiRect::Box box = rect.ScreenBox();
+    return json::array(
+        {box.center.x - box.size.x / 2, box.center.y - box.size.y / 2, box.size.x, box.size.y});
+}
+
+// The screens that are up and the controls a finger can press on them.
+void Screens(engine::Scene& scene, json& out) {
+    out["panels"] = json::array();
+    out["buttons"] = json::array();
+    for (engine::Component* c : scene.components()) {
+        if (const auto* panel = dynamic_cast<const ReportedPanel*>(c)) {
+            if (Shown(panel->node()))
+                out["panels"].push_back(panel->name);
+        } else if (const auto* button = dynamic_cast<const ReportedButton*>(c)) {
+            if (Tappable(button->node()))
+                out["buttons"].push_back(
+                    {{"panel", button->panel},
+                     {"name", button->name},
+                     {"screen", ScreenRect(*button->node().GetComponent<engine::UiRect>())}});
+        }
+    }
+}
+
 }  // namespace
 
 json DescribeState(engine::Engine& engine) {
@@ -89,7 +137,8 @@ json DescribeState(engine::Engine& engine) {
                 {"typePlay", ToString(MainState::typePlay)},
                 {"screen", Point(screen)},
                 {"board", {{"rows", 0}, {"cols", 0}, {"cells", json::array()}}},
-                {"tray", json::array()}};
+                {"tray", json::array()},
+                {"notice", ""}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -107,6 +156,9 @@ json DescribeState(engine::Engine& engine) {
         out["best"] = score->bestInt;
         out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
     }
+    if (const Notice* notice = canvas->notice)
+        out["notice"] = std::string(notice->Current());
+    Screens(*engine.activeScene(), out);
     if (obj->grid)
         out["board"] = Board(*obj->grid);
     if (obj->nextViewerCtr)

@@ -15,9 +15,15 @@
 namespace tessel {
 
 namespace {
+
+// Enough that a board with a single free cell still gets its single block (about one attempt
+// in four or five holds an O0), few enough that a board nothing fits on cannot hang the game.
+constexpr int kMaxDealAttempts = 100;
+
 Grid& TheGrid() {
     return *MainObjControl::Instant()->grid;
 }
+
 }  // namespace
 
 void NextViewerControl::Preload() {
@@ -27,11 +33,17 @@ void NextViewerControl::Preload() {
 }
 
 // Re-deals at once until some piece fits and the set is not three 3x3 squares; every
-// rejected attempt goes back to the pool before the player sees it.
+// rejected attempt goes back to the pool before the player sees it. On a board where nothing
+// can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
-    do {
+    bool nothingFits = true;
+    for (int attempt = 0; attempt < kMaxDealAttempts; ++attempt) {
         DealOnce(MainCanvas::Main()->inGameScript->scoreInt);
-    } while (InvalidAllPattem() || NumberPattemO2(type0, type1, type2) > 2);
+        nothingFits = InvalidAllPattem();
+        if (!nothingFits && NumberPattemO2(type0, type1, type2) <= 2) {
+            break;
+        }
+    }
     listUnit0.clear();
     listUnit1.clear();
     listUnit2.clear();
@@ -39,6 +51,9 @@ void NextViewerControl::GetNewPattems() {
         slot->state = NextViewer::State::Show;
     }
     CheckImpossiblePattem();
+    if (nothingFits) {
+        CheckGameOver();
+    }
 }
 
 void NextViewerControl::DealOnce(int score) {

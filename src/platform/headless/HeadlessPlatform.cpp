@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/WebLink.h"
+
 namespace platform {
 
 HeadlessPlatform::HeadlessPlatform(int width, int height, double step) : step_(step) {
@@ -66,7 +68,15 @@ double HeadlessPlatform::EndFrame(int /*targetFrameRate*/) {
 }
 
 void HeadlessPlatform::OpenURL(const std::string& url) {
-    openedUrls_.push_back(url);
+    if (AcceptWebLink(url))
+        openedUrls_.push_back(url);
+}
+
+std::vector<std::string> HeadlessPlatform::TakeOpened() {
+    std::vector<std::string> fresh(openedUrls_.begin() + static_cast<std::ptrdiff_t>(reported_),
+                                   openedUrls_.end());
+    reported_ = openedUrls_.size();
+    return fresh;
 }
 
 void HeadlessPlatform::Press(float x, float y) {

@@ -36,11 +36,13 @@ class HeadlessPlatform final : public engine::Platform {
     engine::Renderer& renderer() override { return *renderer_; }
     engine::AudioDevice& audio() override { return audio_; }
     engine::TextureFactory& textures() override { return *renderer_; }
-    // Nothing opens; the link is remembered.
+    // Nothing opens; a web link is remembered, anything else refused with a warning.
     void OpenURL(const std::string& url) override;
 
     NullAudio& nullAudio() { return audio_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // The links opened since the last call.
+    std::vector<std::string> TakeOpened();
     double step() const { return step_; }
     void SetStep(double seconds) { step_ = seconds; }
 
@@ -71,6 +73,7 @@ class HeadlessPlatform final : public engine::Platform {
     std::vector<Scripted> script_;
     std::size_t next_ = 0;
     std::vector<std::string> openedUrls_;
+    std::size_t reported_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/WebLink.h"
+
 namespace platform {
 
 namespace {
@@ -176,6 +178,8 @@ double SdlPlatform::EndFrame(int targetFrameRate) {
 }
 
 void SdlPlatform::OpenURL(const std::string& url) {
+    if (!AcceptWebLink(url))
+        return;
     if (SDL_OpenURL(url.c_str()) != 0) {
         std::cerr << "warning: cannot open " << url << " (SDL: " << SDL_GetError() << ")\n";
     }

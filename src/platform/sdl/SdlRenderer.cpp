@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/RenderContext.h"
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,17 @@ Uint8 ToByte(float v) {
 
 SDL_Color ToSdl(const engine::Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// Rec. 709 luminance, the weights the palette's gray steps use.
+float Luminance(float r, float g, float b) {
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
+
+// The colour blended toward its own luminance by `gray`.
+engine::Color Grayed(const engine::Color& c, float gray) {
+    const float l = Luminance(c.r, c.g, c.b);
+    return {c.r + (l - c.r) * gray, c.g + (l - c.g) * gray, c.b + (l - c.b) * gray, c.a};
 }
 
 // Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes read as U+FFFD.
@@ -153,37 +166,149 @@ SDL_Texture* SdlRenderer::TextureOf(engine::TextureId id) const {
 void SdlRenderer::Draw(const engine::DrawList& list) {
     ++frame_;
     EvictOldAtlases();
+    const float gray = engine::Clamp01(list.grayScale);
+    if (gray > 0) {
+        PrepareGrayTwins(list);
+    }
     const SDL_Color clear = ToSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 
+    ConvertVertices(list, gray);
+    for (const engine::DrawCommand& cmd : list.commands) {
+        // The UI keeps its colours; only the world goes gray.
+        const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
+        if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
+            DrawTriangles(list, cmd, grayed);
+        } else {
+            DrawText(list, cmd, grayed ? gray : 0);
+        }
+    }
+}
+
+void SdlRenderer::ConvertVertices(const engine::DrawList& list, float gray) {
     vertices_.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const engine::Vertex& v = list.vertices[i];
         vertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    for (const engine::DrawCommand& cmd : list.commands) {
-        if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
-            DrawTriangles(list, cmd);
-        } else {
-            DrawText(list, cmd);
-        }
+    if (gray <= 0) {
+        return;
+    }
+    grayVertices_ = vertices_;
+    twinVertices_ = vertices_;
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const engine::Color& c = list.vertices[i].color;
+        grayVertices_[i].color = ToSdl(Grayed(c, gray));
+        const float l = Luminance(c.r, c.g, c.b);
+        twinVertices_[i].color = ToSdl({l, l, l, c.a * gray});
     }
 }
 
-void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd) {
+void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                                bool grayed) {
     if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.indices.size() ||
         vertices_.empty()) {
         return;
     }
-    const SDL_Vertex* v = vertices_.data();
-    SDL_RenderGeometryRaw(renderer_, TextureOf(cmd.texture), &v->position.x, sizeof(SDL_Vertex),
-                          &v->color, sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
-                          static_cast<int>(vertices_.size()), list.indices.data() + cmd.first,
+    SDL_Texture* texture = TextureOf(cmd.texture);
+    if (!grayed) {
+        DrawGeometry(list, cmd, texture, vertices_);
+        return;
+    }
+    SDL_Texture* twin = texture ? GrayTwinOf(cmd.texture) : nullptr;
+    if (!twin) {
+        // Vertex colours alone blend exactly; a texture without a twin keeps its own colours.
+        DrawGeometry(list, cmd, texture, grayVertices_);
+        return;
+    }
+    // The colour texture, then its gray twin over it at the gray amount: exact where the
+    // texture is opaque, a little darker behind its soft edges.
+    DrawGeometry(list, cmd, texture, vertices_);
+    DrawGeometry(list, cmd, twin, twinVertices_);
+}
+
+void SdlRenderer::DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                               SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+    const SDL_Vertex* v = vertices.data();
+    SDL_RenderGeometryRaw(renderer_, texture, &v->position.x, sizeof(SDL_Vertex), &v->color,
+                          sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
+                          static_cast<int>(vertices.size()), list.indices.data() + cmd.first,
                           static_cast<int>(cmd.count), sizeof(std::uint32_t));
 }
 
-void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd) {
+void SdlRenderer::PrepareGrayTwins(const engine::DrawList& list) {
+    if (grayTwins_.size() < textures_.size()) {
+        grayTwins_.resize(textures_.size());
+        grayTwinTried_.resize(textures_.size(), false);
+    }
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.layer >= engine::kUiLayerBase ||
+            !TextureOf(cmd.texture)) {
+            continue;
+        }
+        const auto id = static_cast<std::size_t>(cmd.texture);
+        if (!grayTwinTried_[id]) {
+            grayTwinTried_[id] = true;
+            grayTwins_[id] = MakeGrayTwin(cmd.texture);
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::GrayTwinOf(engine::TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= grayTwins_.size()) {
+        return nullptr;
+    }
+    return grayTwins_[static_cast<std::size_t>(id)].get();
+}
+
+// Reads the texture back through a render target (its pixels are not kept) and stores its
+// luminance in a new texture of the same size. Null when the renderer cannot read back.
+SdlRenderer::TexturePtr SdlRenderer::MakeGrayTwin(engine::TextureId id) {
+    SDL_Texture* source = TextureOf(id);
+    const engine::Vec2 size = TextureSize(id);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (!source || w <= 0 || h <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return {};
+    }
+    TexturePtr target(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!target) {
+        return {};
+    }
+    std::vector<Uint8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    bool read = false;
+    if (SDL_SetRenderTarget(renderer_, target.get()) == 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                    w * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!read) {
+        return {};
+    }
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const Uint8 l = ToByte(Luminance(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f);
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = l;
+    }
+    TexturePtr twin(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!twin) {
+        return {};
+    }
+    SDL_UpdateTexture(twin.get(), nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(twin.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(twin.get(), SDL_ScaleModeLinear);
+    return twin;
+}
+
+void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                           float gray) {
     if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.text.size()) {
         return;
     }
@@ -218,7 +343,7 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
         }
     };
     if (cmd.outlinePixels > 0 && cmd.outlineColor.a > 0) {
-        const SDL_Color oc = ToSdl(cmd.outlineColor);
+        const SDL_Color oc = ToSdl(Grayed(cmd.outlineColor, gray));
         const float o = cmd.outlinePixels;
         constexpr float d = 0.70710678f;
         const std::array<engine::Vec2, 8> dirs{
@@ -227,7 +352,7 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
             emit(dir.x * o, dir.y * o, oc);
         }
     }
-    emit(0, 0, ToSdl(cmd.color));
+    emit(0, 0, ToSdl(Grayed(cmd.color, gray)));
     Flush();
 }
 

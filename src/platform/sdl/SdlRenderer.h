@@ -42,8 +42,16 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
 
     void Draw(const engine::DrawList& list);
-    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd);
-    void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd);
+    void ConvertVertices(const engine::DrawList& list, float gray);
+    void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd, bool grayed);
+    void DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                      SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+    void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
+    // Gray blend of world draws: each texture drawn gray gets a luminance twin, made the first
+    // time it is needed, before the frame starts drawing.
+    void PrepareGrayTwins(const engine::DrawList& list);
+    TexturePtr MakeGrayTwin(engine::TextureId id);
+    SDL_Texture* GrayTwinOf(engine::TextureId id) const;
     SdlGlyphAtlas& Atlas(bool bold, int pixelSize);
     void EvictOldAtlases();
     SDL_Texture* TextureOf(engine::TextureId id) const;
@@ -59,6 +67,12 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::uint64_t frame_ = 0;
 
     std::vector<SDL_Vertex> vertices_;  // the list's vertices in SDL form
+    // While world draws go gray: the vertices blended toward gray, and the ones that lay a
+    // texture's gray twin over it.
+    std::vector<SDL_Vertex> grayVertices_;
+    std::vector<SDL_Vertex> twinVertices_;
+    std::vector<TexturePtr> grayTwins_;  // by texture id; null until needed
+    std::vector<bool> grayTwinTried_;
     // Glyph quads waiting to be drawn with one texture.
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;

@@ -32,4 +32,11 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
+// Nothing in memory can fail part-way, so one value after the other is all or none.
+void MemoryStore::SetMany(const std::vector<engine::KeyValue>& values) {
+    for (const engine::KeyValue& entry : values) {
+        values_.insert_or_assign(entry.key, entry.value);
+    }
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/KeyValueStore.h"
 
@@ -19,6 +20,7 @@ class MemoryStore final : public engine::KeyValueStore {
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    void SetMany(const std::vector<engine::KeyValue>& values) override;
 
   private:
     std::map<std::string, std::variant<int, std::string>, std::less<>> values_;

@@ -1,0 +1,30 @@
+#pragma once
+// The screens of the UI canvas, each built from its own section of main.json.
+
+#include "game/scenes/SceneJson.h"
+
+namespace engine {
+class Assets;
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace tessel {
+
+class MainCanvas;
+
+struct ScreenParts {
+    engine::Scene& scene;
+    const scenes::Json& ui;       // the shared "ui" section: colours, fonts, links
+    const scenes::Json& section;  // the screen's own section
+    const scenes::Json& links;    // store links of the build
+    engine::Assets& assets;
+    engine::Node& root;  // the canvas node; screens are its children, drawn in build order
+    MainCanvas& canvas;
+};
+
+void BuildTitleScreen(const ScreenParts& parts);
+void BuildGameOverScreen(const ScreenParts& parts);
+void BuildPauseMenu(const ScreenParts& parts);
+
+}  // namespace tessel

@@ -1,0 +1,99 @@
+// The command line: every numeric option takes a finite number in its range, or says which.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::ParseResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "tessel");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+struct RejectCase {
+    std::vector<std::string> args;
+    std::string errorMentions;  // the range or form the option accepts
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
+
+class RejectedOptionTest : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(RejectedOptionTest, IsRefusedWithTheAcceptedRange) {
+    const RejectCase c = GetParam();
+    const app::ParseResult r = Parse(c.args);
+    EXPECT_FALSE(r.options) << c.args.back();
+    EXPECT_NE(r.error.find(c.errorMentions), std::string::npos) << c.args.back() << ": " << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadNumbers, RejectedOptionTest,
+                         ::testing::Values(RejectCase{{"--seconds", "nan"}, "0 or more"},
+                                           RejectCase{{"--seconds", "inf"}, "0 or more"},
+                                           RejectCase{{"--seconds", "-infinity"}, "0 or more"},
+                                           RejectCase{{"--seconds", "-1"}, "0 or more"},
+                                           RejectCase{{"--seconds", "2s"}, "0 or more"},
+                                           RejectCase{{"--time-scale", "nan"}, "at most 1000"},
+                                           RejectCase{{"--time-scale", "inf"}, "at most 1000"},
+                                           RejectCase{{"--time-scale", "0"}, "above 0"},
+                                           RejectCase{{"--time-scale", "1001"}, "at most 1000"},
+                                           RejectCase{{"--frames", "1e3"}, "0 or more"},
+                                           RejectCase{{"--frames", "-5"}, "0 or more"},
+                                           RejectCase{{"--seed", "nan"}, "whole number"},
+                                           RejectCase{{"--seed", "-1"}, "whole number"},
+                                           RejectCase{{"--size", "63x960"}, "64 to 8192"},
+                                           RejectCase{{"--size", "540x8193"}, "64 to 8192"},
+                                           RejectCase{{"--size", "540x"}, "64 to 8192"},
+                                           RejectCase{{"--size", "540.5x960"}, "64 to 8192"},
+                                           RejectCase{{"--seconds"}, "0 or more"}));
+
+struct AcceptCase {
+    std::vector<std::string> args;
+};
+
+void PrintTo(const AcceptCase& c, std::ostream* os) {
+    for (const auto& a : c.args)
+        *os << a << ' ';
+}
+
+class AcceptedOptionTest : public ::testing::TestWithParam<AcceptCase> {};
+
+TEST_P(AcceptedOptionTest, IsTaken) {
+    const app::ParseResult r = Parse(GetParam().args);
+    EXPECT_TRUE(r.options) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GoodNumbers, AcceptedOptionTest,
+    ::testing::Values(AcceptCase{{"--seconds", "0"}}, AcceptCase{{"--seconds", "2.5"}},
+                      AcceptCase{{"--time-scale", "1000"}}, AcceptCase{{"--time-scale", "0.25"}},
+                      AcceptCase{{"--frames", "0"}}, AcceptCase{{"--size", "64x8192"}},
+                      AcceptCase{{"--seed", "18446744073709551615"}}));
+
+TEST(CommandLine, ValuesArriveInTheOptions) {
+    const app::ParseResult r =
+        Parse({"--size", "768x1024", "--seconds", "2.5", "--time-scale", "4", "--frames", "7"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, 768);
+    EXPECT_EQ(r.options->height, 1024);
+    EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
+    EXPECT_DOUBLE_EQ(r.options->timeScale, 4);
+    EXPECT_EQ(*r.options->frames, 7);
+}
+
+TEST(CommandLine, UsageStatesTheRanges) {
+    const std::string usage = app::Usage();
+    EXPECT_NE(usage.find("64 to 8192"), std::string::npos);
+    EXPECT_NE(usage.find("at most 1000"), std::string::npos);
+}
+
+}  // namespace

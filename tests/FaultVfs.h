@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sqlite3.h>
+
+namespace store_test {
+
+// SQLite's own file system with the faults of a real device switched in on demand, for the
+// whole process while it lives (it is SQLite's default file system then). Root, who runs the
+// tests, is not stopped by file modes, so this is how a test meets a read-only store.
+class FaultVfs {
+  public:
+    enum class Fault {
+        None,
+        ReadOnlyFile,    // the database file opens for reading only, as a write-protected file
+        ReadOnlyFolder,  // no journal or WAL file can be created beside the database
+        DiskFull,        // every write to any file fails with SQLITE_FULL
+    };
+
+    FaultVfs();
+    ~FaultVfs();
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+
+    void Set(Fault fault) { fault_ = fault; }
+    Fault fault() const { return fault_; }
+    sqlite3_vfs* real() const { return real_; }
+
+  private:
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* real_ = nullptr;
+    Fault fault_ = Fault::None;
+};
+
+}  // namespace store_test
