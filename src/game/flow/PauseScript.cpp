@@ -49,6 +49,20 @@ void PauseScript::UnPause() {
     SetActive(false);
 }
 
+void PauseScript::SoundClick() {
+    const bool turnOn = Settings::GetSound() != 1;
+    ShowSoundIcons(turnOn);
+    Settings::SetSound(turnOn ? 1 : 0);
+    if (MainAudio* audio = MainAudio::Main()) {
+        if (turnOn)
+            audio->SoundOn();
+        else
+            audio->SoundOff();
+        // After the switch, so it is heard only when the sound came on.
+        audio->PlaySound(TypeAudio::SoundClick);
+    }
+}
+
 void PauseScript::RateClick() {
     if (!storeLink.empty())
         engine().OpenURL(storeLink);

@@ -36,6 +36,8 @@ class PauseScript : public engine::Component {
     void UnPause();
     void OffFading();
     void SetActive(bool isActive);
+    // The one place the stored sound switch changes; keeps both sound icons in step.
+    void SoundClick();
     void RateClick();
     void MoreClick();
 
