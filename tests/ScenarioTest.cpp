@@ -6,6 +6,7 @@
 #include <random>
 
 #include "GameDriver.h"
+#include "game/board/SaveText.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -267,8 +268,18 @@ TEST(Scenario, ADamagedSaveIsDroppedAndAFreshGameDealt) {
     EXPECT_EQ(s["score"], 0);
     for (const auto& slot : s["tray"])
         EXPECT_NE(slot["state"], "Null");
-    EXPECT_EQ(g.session().store().GetInt("continue"), 0);
-    EXPECT_EQ(g.session().store().GetString("continuedata"), "");
+    // The damaged text is gone: the fresh game took its place as soon as it was dealt.
+    EXPECT_EQ(g.session().store().GetInt("continue"), 1);
+    const auto saved =
+        tessel::ParseSaveText(g.session().store().GetString("continuedata"), 8, 8, 9);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->score, 0);
+    EXPECT_EQ(std::count(saved->cells.begin(), saved->cells.end(), tessel::SavedGame::emptyCell),
+              64);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(saved->tray[i].has_value()) << "slot " << i;
+        EXPECT_EQ(tessel::TypePattem::Name(saved->tray[i]->type), s["tray"][i]["type"]);
+    }
 }
 
 TEST(Scenario, ASaveWithNoFreeCellStartsAFreshGameInsteadOfHanging) {
@@ -337,6 +348,7 @@ TEST(Scenario, TheStoredSoundSwitchIsAppliedAtStart) {
 TEST(Scenario, AGameSentToTheBackgroundComesBackAtTheNextStart) {
     TempStore store;
     json saved;
+    std::string savedText;
     {
         GameDriver g(store.path, 21);
         MarkPlayedBefore(g);
@@ -353,6 +365,7 @@ TEST(Scenario, AGameSentToTheBackgroundComesBackAtTheNextStart) {
         g.Step(1);
         saved = g.State();
         EXPECT_EQ(g.session().store().GetInt("continue"), 1);
+        savedText = g.session().store().GetString("continuedata");
     }
     GameDriver g(store.path, 99);
     const json s = g.Boot();
@@ -368,7 +381,10 @@ TEST(Scenario, AGameSentToTheBackgroundComesBackAtTheNextStart) {
         EXPECT_EQ(s["tray"][i]["rotateTime"], saved["tray"][i]["rotateTime"]) << "slot " << i;
         EXPECT_EQ(s["tray"][i]["blocks"], saved["tray"][i]["blocks"]) << "slot " << i;
     }
-    EXPECT_EQ(g.session().store().GetInt("continue"), 0) << "a save is restored once";
+    // The reader clears the save, and the restored game is saved again in the same write, so
+    // an app ended before the next move still comes back to it.
+    EXPECT_EQ(g.session().store().GetInt("continue"), 1);
+    EXPECT_EQ(g.session().store().GetString("continuedata"), savedText);
 }
 
 }  // namespace

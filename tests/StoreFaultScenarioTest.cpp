@@ -78,7 +78,8 @@ TEST(StoreFaultScenario, ALockedStoreNeverStopsTheGameAndKeepsTheNewBest) {
     platform::SqliteStore reopened(store.path);
     EXPECT_EQ(reopened.GetInt("best"), 101);
     EXPECT_EQ(reopened.GetInt("continue", -1), 0);
-    EXPECT_EQ(reopened.GetString("continuedata", "fb"), "");
+    // The restored game was saved again at once; the game over then only cleared the flag.
+    EXPECT_EQ(reopened.GetString("continuedata", "fb"), LastMoveSave());
 }
 
 }  // namespace

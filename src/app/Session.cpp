@@ -11,6 +11,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/board/PlayMode.h"
+#include "game/board/Settings.h"
+#include "game/flow/GameMode.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
 #include "platform/ads/HouseAds.h"
@@ -185,6 +190,8 @@ std::string Session::Execute(std::string_view line) {
             h.Press(p.x, p.y);
         else
             h.Move(p.x, p.y);
+    } else if (cmd == "mode") {
+        return RunMode(words);
     } else if (cmd == "screenshot") {
         const std::string path(After(line, cmd));
         if (path.empty())
@@ -199,6 +206,40 @@ std::string Session::Execute(std::string_view line) {
         return "error: unknown command: " + std::string(Trim(line));
     }
     return "ok";
+}
+
+std::string Session::RunMode(const std::vector<std::string_view>& words) {
+    constexpr const char* kUsage = "error: mode takes normal, daily [YYYYMMDD] or challenge N";
+    tessel::ModeKind kind{};
+    if (words.size() < 2 || words.size() > 3 || !tessel::ModeKindFromString(words[1], kind))
+        return kUsage;
+    tessel::GameMode* gameMode = tessel::GameMode::Main();
+    if (gameMode == nullptr || !engine_->activeScene() ||
+        &gameMode->node().scene() != engine_->activeScene())
+        return "error: the game is still loading";
+    tessel::PlayMode next;
+    if (kind == tessel::ModeKind::Normal) {
+        if (words.size() != 2)
+            return kUsage;
+    } else if (kind == tessel::ModeKind::Daily) {
+        int date = tessel::LocalDate();
+        if (words.size() == 3 && (!ReadWhole(words[2], date) || !tessel::IsDate(date)))
+            return "error: the day is written YYYYMMDD, a real calendar day";
+        next = gameMode->Daily(date);
+    } else {
+        int level = 0;
+        if (words.size() != 3 || !ReadWhole(words[2], level) || level < 1 ||
+            level > gameMode->LevelCount())
+            return "error: challenge takes a level from 1 to " +
+                   std::to_string(gameMode->LevelCount());
+        const int open = tessel::Settings::GetMaxLevel();
+        if (level > open)
+            return "error: challenge " + std::to_string(level) + " is locked (levels 1 to " +
+                   std::to_string(open) + " are open)";
+        next = gameMode->Challenge(level);
+    }
+    const std::string why = gameMode->Start(next);
+    return why.empty() ? "ok" : "error: " + why;
 }
 
 std::string Session::RunBare(std::string_view cmd) {

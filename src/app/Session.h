@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
@@ -50,6 +51,8 @@ class Session {
     bool Finished(long frames) const;
     // The commands without arguments.
     std::string RunBare(std::string_view cmd);
+    // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
+    std::string RunMode(const std::vector<std::string_view>& words);
     void MakeServices();
 
     Options options_;

@@ -35,6 +35,7 @@ class Grid : public engine::Component {
     // Scene settings.
     int numberCol = 0;
     int numberRow = 0;
+    int lastLineCount = 0;  // lines the last drop cleared
     float waitDelete = 0;
     float waitPerUnit = 0;
     float durationGray = 0;

@@ -49,6 +49,7 @@ void Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, 
         deleteRow(row, newCubeUnit, timeWait);
         ++numberLine;
     }
+    lastLineCount = numberLine;
     const int lineScore = GameDefine::GetScore(numberLine);
     if (lineScore > 0) {
         isCollect = true;

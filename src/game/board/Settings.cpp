@@ -1,8 +1,8 @@
 #include "game/board/Settings.h"
 
+#include <algorithm>
 #include <cassert>
-
-#include "engine/KeyValueStore.h"
+#include <utility>
 
 namespace tessel {
 
@@ -13,6 +13,75 @@ std::string StarKey(int N) {
 }
 
 }  // namespace
+
+// Holds the writes of a batch in order and answers reads from them first.
+class Settings::Batch::Held final : public engine::KeyValueStore {
+  public:
+    explicit Held(engine::KeyValueStore& real) : real_(real) {}
+    engine::KeyValueStore& real() { return real_; }
+    const std::vector<engine::KeyValue>& values() const { return values_; }
+
+    bool HasKey(std::string_view key) const override {
+        return Find(key) != nullptr || real_.HasKey(key);
+    }
+    int GetInt(std::string_view key, int fallback) const override {
+        if (const auto* v = Find(key)) {
+            const int* i = std::get_if<int>(v);
+            return i != nullptr ? *i : fallback;
+        }
+        return real_.GetInt(key, fallback);
+    }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        if (const auto* v = Find(key)) {
+            const std::string* s = std::get_if<std::string>(v);
+            return s != nullptr ? *s : std::string(fallback);
+        }
+        return real_.GetString(key, fallback);
+    }
+    void SetInt(std::string_view key, int value) override { Keep(key, value); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Keep(key, std::string(value));
+    }
+    void SetMany(const std::vector<engine::KeyValue>& values) override {
+        for (const engine::KeyValue& entry : values) {
+            Keep(entry.key, entry.value);
+        }
+    }
+
+  private:
+    const std::variant<int, std::string>* Find(std::string_view key) const {
+        for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
+            if (it->key == key) {
+                return &it->value;
+            }
+        }
+        return nullptr;
+    }
+    void Keep(std::string_view key, std::variant<int, std::string> value) {
+        values_.push_back({std::string(key), std::move(value)});
+    }
+
+    engine::KeyValueStore& real_;
+    std::vector<engine::KeyValue> values_;
+};
+
+Settings::Batch::Batch() {
+    if (dynamic_cast<Held*>(&Store()) != nullptr) {
+        return;
+    }
+    held_ = std::make_unique<Held>(Store());
+    store_ = held_.get();
+}
+
+Settings::Batch::~Batch() {
+    if (!held_) {
+        return;
+    }
+    store_ = &held_->real();
+    if (!held_->values().empty()) {
+        store_->SetMany(held_->values());
+    }
+}
 
 void Settings::Use(engine::KeyValueStore& store) {
     store_ = &store;
@@ -127,6 +196,14 @@ void Settings::SetContinueGame(std::string_view text) {
 
 bool Settings::HasKey(std::string_view key) {
     return Store().HasKey(key);
+}
+
+void Settings::SetMany(const std::vector<engine::KeyValue>& values) {
+    Store().SetMany(values);
+}
+
+int Settings::ReadInt(std::string_view key, int fallback) {
+    return Store().GetInt(key, fallback);
 }
 
 }  // namespace tessel

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace engine {
-class KeyValueStore;
-}
+#include "engine/KeyValueStore.h"
 
 namespace tessel {
 
@@ -44,6 +44,26 @@ class Settings {
     static void SetContinueGame(std::string_view text);
 
     static bool HasKey(std::string_view key);
+    // Several values in one write, all or none.
+    static void SetMany(const std::vector<engine::KeyValue>& values);
+    // Reads of keys beyond the fixed ones, without writing a default.
+    static int ReadInt(std::string_view key, int fallback = 0);
+
+    // While one is alive, every write is held (and read back) and the whole lot goes to the
+    // store as one write when it ends: a restored game and the game saved again right after
+    // reach the file together, so an app ended in between keeps the old save. A batch inside
+    // a batch joins the outer one.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        class Held;
+        std::unique_ptr<Held> held_;
+    };
 
   private:
     static engine::KeyValueStore& Store();

@@ -6,6 +6,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainObjControl.h"
@@ -75,14 +76,25 @@ void MainCanvas::EffectGrid() {
         objects.camScript->StartNoAnim();
         return;
     }
+    GameMode* gameMode = objects.gameMode;
     if (Settings::GetContinue() != 0) {
         objects.camScript->StartNoAnim();
+        // The reader clears the save and the game on the board is saved again at once, in one
+        // write: an app ended right after the restore still finds its game.
+        Settings::Batch batch;
+        if (gameMode)
+            gameMode->ReadSaved();
         // A damaged save is dropped by the board; the game then starts like a fresh one.
-        if (objects.grid->LoadDataSave())
+        const bool restored = objects.grid->LoadDataSave();
+        if (gameMode)
+            gameMode->Restored(restored);
+        if (restored)
             return;
         StartTask(loadPattemDelay());
         return;
     }
+    if (gameMode)
+        gameMode->NewGame();
     objects.camScript->StartAnim();
     StartTask(loadPattemDelay());
 }

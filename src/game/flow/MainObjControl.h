@@ -16,6 +16,7 @@ class ScoreCtr;
 class ShowHelpCtr;
 class ScreenCtr;
 class Tutorial;
+class GameMode;
 
 // Registry of the gameplay components of the main scene.
 class MainObjControl : public engine::Component {
@@ -35,6 +36,7 @@ class MainObjControl : public engine::Component {
     ShowHelpCtr* helpCtr = nullptr;
     ScreenCtr* screenCtr = nullptr;
     Tutorial* tutorial = nullptr;
+    GameMode* gameMode = nullptr;  // mode, seeded deals, statistics, per-move save
 
     ~MainObjControl() override;
     // Frame rate 60, time scale 1, camera fitted to the board, then registers itself.

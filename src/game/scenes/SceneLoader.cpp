@@ -23,6 +23,7 @@
 #include "game/board/PattemCreater.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
@@ -94,6 +95,7 @@ class MainSceneBuilder {
         BuildAudio();
         BuildUi();
         BuildAds();
+        BuildModes();
     }
 
   private:
@@ -487,6 +489,22 @@ class MainSceneBuilder {
         auto& ads = s_.CreateNode("Ads").AddComponent<AdsController>();
         ads.bannerId = a.value("bannerUnit", std::string());
         ads.fullPanelId = a.value("interstitialUnit", std::string());
+    }
+
+    // Daily deal and challenges: the challenges' target scores and the stars' shares of them.
+    void BuildModes() {
+        const Json& m = j_.value("modes", Json::object());
+        auto& mode = s_.CreateNode("GameMode").AddComponent<GameMode>();
+        for (const Json& t : m.value("challengeTargets", Json::array()))
+            if (t.is_number_integer())
+                mode.targets.push_back(std::max(1, t.get<int>()));
+        const Json& stars = m.value("starShares", Json::array());
+        if (stars.is_array() && stars.size() == mode.starShares.size()) {
+            for (std::size_t i = 0; i < mode.starShares.size(); ++i)
+                mode.starShares[i] = stars[i].is_number() ? stars[i].get<float>() : 1.0f;
+            std::sort(mode.starShares.begin(), mode.starShares.end());
+        }
+        obj_->gameMode = &mode;
     }
 
     Scene& s_;

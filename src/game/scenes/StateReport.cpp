@@ -11,6 +11,7 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/TypePattem.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
@@ -126,6 +127,38 @@ void Screens(engine::Scene& scene, json& out) {
     }
 }
 
+json Mode(const GameMode& gameMode) {
+    const PlayMode& m = gameMode.mode;
+    return {{"kind", ToString(m.kind)},
+            {"seed", m.seed},
+            {"level", m.level},
+            {"target", m.target},
+            {"deal", gameMode.dealCount},
+            {"streak", gameMode.streak},
+            {"levels", gameMode.LevelCount()}};
+}
+
+json Stats(const GameMode& gameMode) {
+    json out = json::object();
+    for (ModeKind kind : {ModeKind::Normal, ModeKind::Daily, ModeKind::Challenge}) {
+        const ModeStats s = gameMode.Stats(kind);
+        out[ToString(kind)] = {{"played", s.played},
+                               {"average", s.Average()},
+                               {"best", s.best},
+                               {"mostLines", s.mostLines},
+                               {"longestStreak", s.longestStreak}};
+    }
+    return out;
+}
+
+json DescribeStateTail(const MainObjControl& obj, json out) {
+    if (const GameMode* gameMode = obj.gameMode) {
+        out["mode"] = Mode(*gameMode);
+        out["stats"] = Stats(*gameMode);
+    }
+    return out;
+}
+
 }  // namespace
 
 json DescribeState(engine::Engine& engine) {
@@ -172,7 +205,7 @@ json DescribeState(engine::Engine& engine) {
                        {"accepted", drag->groundAcepted},
                        {"scaling", drag->isScaling}};
     }
-    return out;
+    return DescribeStateTail(*obj, std::move(out));
 }
 
 }  // namespace tessel

@@ -8,6 +8,7 @@
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
@@ -41,8 +42,8 @@ void NextViewer::RotatePattem() {
         rotateTime = 0;
         return;
     }
-    // Three quarter turns never occur.
-    const int n = engine().random.Range(0, 3);
+    // Three quarter turns never occur. A seeded deal turns its pieces from its own draws.
+    const int n = GameMode::Draws(engine().random).Range(0, 3);
     for (int turn = 0; turn < n; ++turn) {
         for (CubeUnit* cube : listBlock) {
             cube->RotateUnit();

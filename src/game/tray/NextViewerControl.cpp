@@ -5,6 +5,7 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
@@ -36,6 +37,10 @@ void NextViewerControl::Preload() {
 // rejected attempt goes back to the pool before the player sees it. On a board where nothing
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
+    GameMode* gameMode = MainObjControl::Instant()->gameMode;
+    if (gameMode != nullptr) {
+        gameMode->BeginDeal();
+    }
     bool nothingFits = true;
     for (int attempt = 0; attempt < kMaxDealAttempts; ++attempt) {
         DealOnce(MainCanvas::Main()->inGameScript->scoreInt);
@@ -54,13 +59,16 @@ void NextViewerControl::GetNewPattems() {
     if (nothingFits) {
         CheckGameOver();
     }
+    if (gameMode != nullptr) {
+        gameMode->DealDone();
+    }
 }
 
 void NextViewerControl::DealOnce(int score) {
     SetAllBlockFromList(listUnit0);
     SetAllBlockFromList(listUnit1);
     SetAllBlockFromList(listUnit2);
-    engine::Random& random = engine().random;
+    engine::Random& random = GameMode::Draws(engine().random);
     type0 = TypePattem::GetFixedRandomType(score, random);
     type1 = TypePattem::GetFixedRandomType(score, random);
     type2 = TypePattem::GetFixedRandomType(score, random);

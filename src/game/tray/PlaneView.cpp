@@ -9,7 +9,10 @@
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
+#include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
@@ -234,6 +237,10 @@ void PlaneView::CommitPattem() {
         MainObjControl::Instant()->tutorial->Next();
     } else {
         nextViewerCtr->CheckUpdateNewPattem();
+        if (GameMode* gameMode = MainObjControl::Instant()->gameMode) {
+            gameMode->MoveCommitted(grid->lastLineCount,
+                                    MainCanvas::Main()->inGameScript->scoreInt);
+        }
     }
     PlayDropSound(isCollect);
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Random.h"
+#include "engine/Task.h"
+#include "game/board/ModeStats.h"
+#include "game/board/PlayMode.h"
+
+namespace tessel {
+
+// The mode of the running game (normal, daily deal, challenge), its seeded deals, the
+// statistics, and the save after every move: a game ended by the system at any moment comes
+// back as of its last move.
+class GameMode : public engine::Component {
+  public:
+    static inline GameMode* main = nullptr;
+    static GameMode* Main() { return main; }
+
+    // Authored: the target score of challenge N is targets[N - 1]; star k needs the target
+    // times starShares[k - 1].
+    std::vector<int> targets;
+    std::array<float, 3> starShares{1.0f, 1.5f, 2.0f};
+    // Today's date as yyyymmdd; the local calendar unless a test sets another.
+    std::function<int()> today = &LocalDate;
+
+    PlayMode mode;
+    int dealCount = 0;  // deals of this game so far
+    int streak = 0;     // moves in a row, up to the last, that cleared a line
+
+    ~GameMode() override;
+    void Awake() override;
+
+    int LevelCount() const { return static_cast<int>(targets.size()); }
+    PlayMode Daily(int yyyymmdd) const;
+    // Level outside 1..LevelCount gives a normal game.
+    PlayMode Challenge(int level) const;
+
+    // The source of the piece draw and its random turns: the engine's in a normal game, the
+    // mode's own, seeded per deal, in a daily or challenge game.
+    static engine::Random& Draws(engine::Random& normal);
+    // A deal begins (the tray takes its draws from here on) and ends.
+    void BeginDeal();
+    void DealDone();
+    // A piece was dropped and the board, score and tray have taken it.
+    void MoveCommitted(int lines, int score);
+
+    // Game starts. A fresh game of the current mode; a saved game, read back with its mode
+    // (the board's reader comes in between and decides whether the save was good).
+    void NewGame();
+    void ReadSaved();
+    void Restored(bool restored);
+
+    // Ends the game on the board and starts a fresh one in `next`; empty when it did, or why
+    // not (the tutorial, the start of the app).
+    std::string Start(const PlayMode& next);
+
+    // Every value of a save beside the text, for one write with it.
+    std::vector<engine::KeyValue> SavedModeValues() const;
+    // The save of the game on the board with its mode and whatever the last move changed,
+    // written in one transaction. Nothing of the game when it is not in play.
+    void SaveNow();
+
+    ModeStats Stats(ModeKind kind) const { return ModeStats::Read(kind); }
+
+  private:
+    void RequestSave();
+    engine::Task SaveAtEndOfFrame();
+    void GameEnded(int score);
+    void CheckTarget(int score);
+    void Hold(std::vector<engine::KeyValue> values);
+
+    engine::Random draws_ = engine::Random::Portable(1);
+    std::vector<engine::KeyValue> held_;
+    bool saveWanted_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace tessel
