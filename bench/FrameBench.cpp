@@ -23,27 +23,15 @@ std::atomic<bool> gTrap{false};  // TESSEL_TRAP_ALLOC=1: abort on the first meas
 // the frames they measure.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrap.load(std::memory_order_relaxed))
-        std::abort();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (gTrap.load(std::memory_order_relaxed)) std::abort();
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -62,15 +50,12 @@ struct Game {
         o.seed = seed;
         return o;
     }
-    explicit Game(bool tutorial, std::uint64_t seed = 4)
-        : session(Options(seed)), h(*session.headless()) {
-        if (!tutorial)
-            session.store().SetInt("timeplay", 1);
+    explicit Game(bool tutorial, std::uint64_t seed = 4) : session(Options(seed)), h(*session.headless()) {
+        if (!tutorial) session.store().SetInt("timeplay", 1);
         Frames(200);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            session.engine().RunFrame();
+        for (int i = 0; i < n; ++i) session.engine().RunFrame();
     }
     json State() { return tessel::DescribeState(session.engine()); }
     engine::Vec2 ToScreen(const json& s, float x, float y) {
@@ -103,8 +88,7 @@ void BM_DragFrame(benchmark::State& st) {
     g.Frames(2);
     // Sweep the piece over the board so the landing cell, shadows and highlight keep changing.
     std::vector<engine::Vec2> path;
-    for (int i = 0; i < 64; ++i)
-        path.push_back(g.AimAt(s, 0, (i / 8) % 8, i % 8));
+    for (int i = 0; i < 64; ++i) path.push_back(g.AimAt(s, 0, (i / 8) % 8, i % 8));
     std::size_t k = 0;
     for (int i = 0; i < 120; ++i) {  // warm-up
         g.h.Move(path[k].x, path[k].y);
@@ -121,8 +105,8 @@ void BM_DragFrame(benchmark::State& st) {
         ++frames;
     }
     gTrap = false;
-    st.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / std::max(1L, frames));
+    st.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / std::max(1L, frames));
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
 
@@ -155,8 +139,7 @@ void BM_ClearAllocations(benchmark::State& st) {
         game.reset();
         st.ResumeTiming();
     }
-    st.counters["allocs_per_clear"] =
-        benchmark::Counter(static_cast<double>(allocs) / st.iterations());
+    st.counters["allocs_per_clear"] = benchmark::Counter(static_cast<double>(allocs) / st.iterations());
     st.counters["frames"] = static_cast<double>(frames) / st.iterations();
 }
 BENCHMARK(BM_ClearAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -176,15 +159,13 @@ void BM_MinuteOfPlay(benchmark::State& st) {
             }
             bool moved = false;
             for (int slot = 0; slot < 3 && !moved; ++slot) {
-                if (s["tray"][slot]["state"] != "Show")
-                    continue;
+                if (s["tray"][slot]["state"] != "Show") continue;
                 for (int r = 0; r < 8 && !moved; ++r)
                     for (int c = 0; c < 8 && !moved; ++c) {
                         bool fits = true;
                         for (const auto& b : s["tray"][slot]["blocks"]) {
                             const int rr = r + b[0].get<int>(), cc = c + b[1].get<int>();
-                            fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 &&
-                                   s["board"]["cells"][rr][cc] == -1;
+                            fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 && s["board"]["cells"][rr][cc] == -1;
                         }
                         if (fits) {
                             g.Drop(s, slot, r, c);
