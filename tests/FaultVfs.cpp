@@ -32,8 +32,12 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     return RealMethods(f)->xRead(Real(f), buf, n, at);
 }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
-    if (Of(f)->owner->fault() == FaultVfs::Fault::DiskFull) {
+    FaultVfs& owner = *Of(f)->owner;
+    if (owner.fault() == FaultVfs::Fault::DiskFull) {
         return SQLITE_FULL;
+    }
+    if (owner.fault() == FaultVfs::Fault::WritesRunOut && !owner.TakeWrite()) {
+        return SQLITE_IOERR_WRITE;
     }
     return RealMethods(f)->xWrite(Real(f), buf, n, at);
 }

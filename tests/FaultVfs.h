@@ -14,6 +14,7 @@ class FaultVfs {
         ReadOnlyFile,    // the database file opens for reading only, as a write-protected file
         ReadOnlyFolder,  // no journal or WAL file can be created beside the database
         DiskFull,        // every write to any file fails with SQLITE_FULL
+        WritesRunOut,    // the next writes go through, every one after them fails (an I/O error)
     };
 
     FaultVfs();
@@ -22,6 +23,14 @@ class FaultVfs {
     FaultVfs& operator=(const FaultVfs&) = delete;
 
     void Set(Fault fault) { fault_ = fault; }
+    // Lets `writes` more writes through, then fails every later one: a transaction cut short at
+    // any point of its writing.
+    void FailWritesAfter(int writes) {
+        writesLeft_ = writes;
+        fault_ = Fault::WritesRunOut;
+    }
+    // For the file system: whether the next write may go through.
+    bool TakeWrite() { return writesLeft_-- > 0; }
     Fault fault() const { return fault_; }
     sqlite3_vfs* real() const { return real_; }
 
@@ -29,6 +38,7 @@ class FaultVfs {
     sqlite3_vfs vfs_{};
     sqlite3_vfs* real_ = nullptr;
     Fault fault_ = Fault::None;
+    int writesLeft_ = 0;
 };
 
 }  // namespace store_test
