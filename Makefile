@@ -5,6 +5,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+CRASH_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
@@ -14,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench format clean
+.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench crash-soak format clean
 
 all: build
 
@@ -63,6 +64,11 @@ fuzz: fuzz-deps
 
 bench: build
 	$(BUILD)/tessel_bench
+
+# The game killed with SIGKILL at random moments of play for CRASH_SECONDS; every next start
+# must restore the game as of its last committed move (tests/crash_soak.py).
+crash-soak: build
+	python3 tests/crash_soak.py --binary $(BUILD)/tessel --seconds $(CRASH_SECONDS)
 
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
