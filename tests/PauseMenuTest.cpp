@@ -365,6 +365,25 @@ TEST(PauseMenu, SoundSwitchSurvivesARestartOfTheProgram) {
     }
 }
 
+// Pausing freezes nothing: the score of the last drop still counts up under the menu.
+TEST(PauseMenu, WhatAlreadyMovesKeepsMovingWhileTheMenuIsOpen) {
+    GameDriver g;
+    MarkPlayedBefore(g);
+    const json s = g.Boot();
+    const auto at = BoardView(s["board"]).FirstFit(s["tray"][0]["blocks"]);
+    ASSERT_TRUE(at);
+    g.Drop(0, *at);
+    tessel::MainCanvas::Main()->pauseScript->PauseGame();
+    json now = g.State();
+    ASSERT_EQ(now["state"], "Pause");
+    ASSERT_GT(now["score"].get<int>(), 0);
+    EXPECT_EQ(now["scoreShown"], "0") << "the count-up has not begun when the menu opens";
+    g.Step(kFps * 3 / 2);
+    now = g.State();
+    EXPECT_EQ(now["state"], "Pause");
+    EXPECT_EQ(now["scoreShown"], std::to_string(now["score"].get<int>()));
+}
+
 // Quitting from the menu goes the way closing the window does: the game hears "to the
 // background" first, so the running game and a new best are saved, and the next start has it.
 // Quitting at once after a drop catches the best before its count-up could store it.
