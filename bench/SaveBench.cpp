@@ -123,12 +123,12 @@ void MoveFrame(benchmark::State& st, bool sqlite) {
 void BM_MoveFrameWithSaveSqlite(benchmark::State& st) {
     MoveFrame(st, true);
 }
-BENCHMARK(BM_MoveFrameWithSaveSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MoveFrameWithSaveSqlite)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_MoveFrameMemoryStore(benchmark::State& st) {
     MoveFrame(st, false);
 }
-BENCHMARK(BM_MoveFrameMemoryStore)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MoveFrameMemoryStore)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The save alone: the text, the flag and the mode's values in one transaction.
 void BM_SaveTransactionSqlite(benchmark::State& st) {
@@ -142,6 +142,6 @@ void BM_SaveTransactionSqlite(benchmark::State& st) {
     for (const char* tail : {"", "-wal", "-shm"})
         std::remove((path + tail).c_str());
 }
-BENCHMARK(BM_SaveTransactionSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SaveTransactionSqlite)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

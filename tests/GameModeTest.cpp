@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -242,9 +247,12 @@ TEST(GameModeScenario, ModeCommandsCheckTheirWords) {
                             "mode challenge 1x", "mode normal 3", "mode challenge 2"})
         EXPECT_EQ(g.Do(bad).rfind("error: ", 0), 0u) << bad;
     EXPECT_EQ(g.State()["mode"]["kind"], "normal") << "a refused command changes nothing";
+    const int before = tessel::LocalDate();
     EXPECT_EQ(g.Do("mode daily"), "ok") << "today";
+    const int after = tessel::LocalDate();  // a run across midnight may see either day
     g.Step(60);
-    EXPECT_EQ(g.State()["mode"]["seed"], tessel::DailySeed(tessel::LocalDate()));
+    const std::uint32_t seed = g.State()["mode"]["seed"];
+    EXPECT_TRUE(seed == tessel::DailySeed(before) || seed == tessel::DailySeed(after)) << seed;
 }
 
 // A daily game ended by the system comes back with its mode and deals on as it would have.
@@ -274,6 +282,83 @@ TEST(GameModeScenario, ARestoredDailyGameDealsOnAsIfNeverStopped) {
         resumed.push_back(tray);
     EXPECT_EQ(resumed, uninterrupted);
 }
+
+#ifdef TESSEL_BINARY
+// The program itself on a script, with a store of its own that has seen the tutorial; gives the
+// state line that ends the script.
+json RunProgram(const std::vector<std::string>& script, std::uint64_t seed) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(seed);
+    const std::string store = (dir / ("tessel-daily-" + tag + ".db")).string();
+    const std::string in = (dir / ("tessel-daily-in-" + tag + ".txt")).string();
+    const std::string out = (dir / ("tessel-daily-out-" + tag + ".txt")).string();
+    for (const char* tail : {"", "-wal", "-shm"})
+        std::filesystem::remove(store + tail);
+    platform::SqliteStore(store).SetInt("timeplay", 1);
+    {
+        std::ofstream f(in);
+        for (const std::string& line : script)
+            f << line << "\n";
+        f << "state\nquit\n";
+    }
+    const std::string cmd = std::string(TESSEL_BINARY) + " --automation --ads off --size 360x640" +
+                            " --seed " + std::to_string(seed) + " --store " + store + " < " + in +
+                            " > " + out;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream answers(out);
+    json last;
+    for (std::string line; std::getline(answers, line);)
+        if (!line.empty() && line.front() == '{')
+            last = json::parse(line);
+    for (const char* tail : {"", "-wal", "-shm"})
+        std::filesystem::remove(store + tail);
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return last;
+}
+
+std::string Pt(engine::Vec2 p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// Two programs with different random seeds play the same moves on the same day: after every
+// move both have the same cells taken and the same tray.
+TEST(GameModeProcesses, TwoProgramsOnTheSameDayDealTheSameForTheSameMoves) {
+    std::vector<std::string> script{"step 200", "mode daily " + std::to_string(tessel::LocalDate()),
+                                    "step 60"};
+    int compared = 0;
+    for (int move = 0; move < 5; ++move) {
+        const json a = RunProgram(script, 3);
+        const json b = RunProgram(script, 41);
+        ASSERT_EQ(a["mode"]["kind"], "daily");
+        // The colours come from each program's own random source; the pieces do not.
+        EXPECT_EQ(BoardView(a["board"]).Occupied(), BoardView(b["board"]).Occupied())
+            << "after move " << move;
+        EXPECT_EQ(TrayOf(a), TrayOf(b)) << "after move " << move;
+        ++compared;
+        if (a["state"] != "Ingame")
+            break;
+        const BoardView board(a["board"]);
+        int slot = 0;
+        std::optional<Cell> at;
+        for (; slot < 3 && !at; ++slot)
+            if (a["tray"][slot]["state"] == "Show")
+                at = board.FirstFit(a["tray"][slot]["blocks"]);
+        ASSERT_TRUE(at.has_value());
+        const json& sl = a["tray"][slot - 1];
+        GameDriver mapper;  // only for its screen mapping
+        const engine::Vec2 p = mapper.ToScreen(
+            a, at->c - sl["mainLocal"][0].get<float>(),
+            at->r - sl["mainLocal"][1].get<float>() - a["distanceTouch"].get<float>());
+        for (const std::string& line :
+             {"press " + Pt({sl["screen"][0].get<float>(), sl["screen"][1].get<float>()}),
+              std::string("step 2"), "move " + Pt(p), std::string("step 14"),
+              std::string("release"), std::string("step 40")})
+            script.push_back(line);
+    }
+    EXPECT_GE(compared, 4);
+}
+#endif
 
 // --- challenge targets ---------------------------------------------------------------------
 

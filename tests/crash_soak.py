@@ -13,8 +13,8 @@ the game as of the last committed move:
 - when a command was in flight at the kill, the state that command leads to, found by replaying
   every command of the round in a fresh process on a copy of the store as it was before the
   round (the headless game is deterministic for a seed and a store), or
-- a fresh game (empty board, score 0) when the last game had ended, or a command starting a new
-  game was in flight.
+- a fresh game (empty board, score 0) when the last game had ended (the move in flight included),
+  or a command starting a new game was in flight.
 
 Anything else, and a store the checker cannot restore from, is a failure; the round's store, its
 commands and both states are kept under --keep (default: a temporary folder that is named).
@@ -264,8 +264,10 @@ def main():
             fresh += 1
         elif in_flight:
             again = replay(args.binary, snapshot, seed, log, work)
-            if canon(got) == canon(again):
+            if canon(got) == canon(again) and not ended(again):
                 replayed += 1
+            elif ended(again) and is_fresh(got):
+                fresh += 1  # the move in flight ended the game
             else:
                 verdict = "restored game is neither the last seen nor the one in flight"
         else:

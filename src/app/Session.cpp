@@ -237,7 +237,7 @@ std::string Session::RunMode(const std::vector<std::string_view>& words) {
         if (words.size() != 2)
             return kUsage;
     } else if (kind == tessel::ModeKind::Daily) {
-        int date = tessel::LocalDate();
+        int date = gameMode->today();
         if (words.size() == 3 && (!ReadWhole(words[2], date) || !tessel::IsDate(date)))
             return "error: the day is written YYYYMMDD, a real calendar day";
         next = gameMode->Daily(date);

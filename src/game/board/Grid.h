@@ -35,7 +35,6 @@ class Grid : public engine::Component {
     // Scene settings.
     int numberCol = 0;
     int numberRow = 0;
-    int lastLineCount = 0;  // lines the last drop cleared
     float waitDelete = 0;
     float waitPerUnit = 0;
     float durationGray = 0;
@@ -46,6 +45,7 @@ class Grid : public engine::Component {
 
     // numberRow x numberCol cells, row by row from the bottom; null for an empty cell.
     std::vector<CubeUnit*> grid;
+    int lastLineCount = 0;  // lines the last drop cleared, for the statistics
     PattemCreater* pattemCreater = nullptr;
     ColorControl* colorCtr = nullptr;
     std::vector<fillData> listFill;
