@@ -12,6 +12,8 @@
 
 #include "app/Session.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/MainCanvas.h"
 #include "game/scenes/StateReport.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -130,14 +132,17 @@ void BM_MoveFrameMemoryStore(benchmark::State& st) {
 }
 BENCHMARK(BM_MoveFrameMemoryStore)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// The save alone: the text, the flag and the mode's values in one transaction.
+// The save alone: the text, the flag and the mode's values in one transaction, synced to disk.
 void BM_SaveTransactionSqlite(benchmark::State& st) {
     const std::string path = TempStorePath();
     {
         Game g(path);
         tessel::GameMode& mode = *tessel::GameMode::Main();
-        for (auto _ : st)
+        int& score = tessel::MainCanvas::Main()->inGameScript->scoreInt;
+        for (auto _ : st) {
+            ++score;  // a new text each time, as after a move
             mode.SaveNow();
+        }
     }
     for (const char* tail : {"", "-wal", "-shm"})
         std::remove((path + tail).c_str());
