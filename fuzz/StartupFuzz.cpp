@@ -372,8 +372,9 @@ bool BoardEmpty(tessel::Grid& grid) {
                        [](const CubeUnit* b) { return b == nullptr; });
 }
 
-// Right after the first frame: the saved game is back exactly, or a fresh game waits for its
-// deal; the flag is cleared and the text emptied.
+// Right after the first frame: the saved game is back exactly and saved again at once (the flag
+// set, the text the game on the board), or a fresh game waits for its deal with the flag cleared
+// and a read text emptied.
 void CheckStart(Run& run, const Expected& e) {
     Require(MainState::state == MainState::State::Ingame, "the start-up ends in game");
     Require((MainState::typePlay == MainState::TypePlay::Normal) == e.normal,
@@ -382,15 +383,15 @@ void CheckStart(Run& run, const Expected& e) {
     if (!e.normal) {
         return;
     }
-    Require(run.store().GetInt("continue") == 0, "a normal start clears the saved-game flag");
-    if (e.restore && !e.text.empty()) {
-        Require(run.store().GetString("continuedata").empty(), "a read save is emptied");
-    }
     tessel::Grid& grid = run.grid();
     const std::optional<SavedGame> game =
         e.restore ? tessel::ParseSaveText(e.text, grid.numberRow, grid.numberCol, run.colours())
                   : std::nullopt;
     if (!game) {
+        Require(run.store().GetInt("continue") == 0, "a fresh start clears the saved-game flag");
+        if (e.restore && !e.text.empty()) {
+            Require(run.store().GetString("continuedata").empty(), "a read save is emptied");
+        }
         Require(BoardEmpty(grid), "a fresh game starts on an empty board");
         Require(run.score() == 0, "a fresh game starts at score 0");
         return;
@@ -413,6 +414,11 @@ void CheckStart(Run& run, const Expected& e) {
             Require(slot.rotateTime == saved->rotateTime, "a saved piece keeps its turns");
         }
     }
+    Require(run.store().GetInt("continue") == 1, "a restored game is saved again at once");
+    const std::optional<SavedGame> again = tessel::ParseSaveText(
+        run.store().GetString("continuedata"), grid.numberRow, grid.numberCol, run.colours());
+    Require(again.has_value() && SameCells(grid, *again) && again->score == run.score(),
+            "the game saved again is the game on the board");
 }
 
 // Every board cell's block knows its cell, has a palette colour and rests on its cell.
