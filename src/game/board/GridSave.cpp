@@ -1,5 +1,7 @@
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Node.h"
 #include "game/board/ColorControl.h"
@@ -8,6 +10,7 @@
 #include "game/board/PattemCreater.h"
 #include "game/board/SaveText.h"
 #include "game/board/Settings.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
@@ -32,7 +35,14 @@ void Grid::OnAppPause(bool paused) {
     if (!paused || !IsPlaying(MainState::state)) {
         return;
     }
-    Settings::SetContinueGame(SaveData());
+    // The mode of the game goes with it, in the same write.
+    std::vector<engine::KeyValue> values{{"continuedata", SaveData()}, {"continue", 1}};
+    if (const GameMode* gameMode = MainObjControl::Instant()->gameMode) {
+        for (engine::KeyValue& v : gameMode->SavedModeValues()) {
+            values.push_back(std::move(v));
+        }
+    }
+    Settings::SetMany(values);
 }
 
 std::string Grid::SaveData() const {
