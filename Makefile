@@ -68,6 +68,7 @@ bench: build
 # The game killed with SIGKILL at random moments of play for CRASH_SECONDS; every next start
 # must restore the game as of its last committed move (tests/crash_soak.py).
 crash-soak: build
+	$(call install-missing,python3)
 	python3 tests/crash_soak.py --binary $(BUILD)/tessel --seconds $(CRASH_SECONDS)
 
 format:
