@@ -119,7 +119,7 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     script.scorePane = &scorePane;
 
     auto& bestPane =
-        Pane(ui, panel, "BestPane", ReadVec2(g.value("bestPanePos", Json()), {0, -178}), {640, 224},
+        Pane(ui, panel, "BestPane", ReadVec2(g.value("bestPanePos", Json()), {0, -188}), {640, 224},
              sprite("bestPane", "pane_best"));
     ui.Image(bestPane, "Crown", {0.5f, 0.5f}, {-210, 0}, {104, 104},
              parts.assets.GetSprite("crown"))
@@ -131,9 +131,9 @@ void BuildGameOverScreen(const ScreenParts& parts) {
 
     // The new-best ribbon across the foot of the score pane.
     auto& ribbon = ui.Image(
-        panel, "NewBest", {0.5f, 0.5f}, ReadVec2(g.value("newBestPos", Json()), {0, -70}),
-        ReadVec2(g.value("newBestSize", Json()), {280, 98}), sprite("newBest", "new_best"));
-    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 6}, {200, 50}, Float(g, "newBestFont", 30), text,
+        panel, "NewBest", {0.5f, 0.5f}, ReadVec2(g.value("newBestPos", Json()), {0, -68}),
+        ReadVec2(g.value("newBestSize", Json()), {320, 112}), sprite("newBest", "new_best"));
+    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 6}, {220, 50}, Float(g, "newBestFont", 28), text,
             engine::TextAlign::Center)
         .SetText(g.value("newBestText", std::string("New best!")));
     ui.Image(ribbon, "Star", {0, 1}, {40, -12}, {56, 56}, sprite("newBestStar", "new_best_star"));
