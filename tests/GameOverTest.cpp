@@ -256,6 +256,23 @@ TEST_F(GameOverScreen, FiveButtonsOnceThePanelIsUpAndNoneBefore) {
         EXPECT_FALSE(Button(s, name).is_null()) << name;
 }
 
+TEST_F(GameOverScreen, TheRoundButtonsSwitchSoundShareAndOpenTheStorePages) {
+    const json ready = ReadyForTryAgain();
+    g->State();  // drops what was opened or shared before
+    Tap(*g, Button(ready, "soundButton"));
+    EXPECT_EQ(g->session().store().GetInt("sound"), 0) << "sound was on; the button turns it off";
+    Tap(*g, Button(ready, "rateButton"));
+    Tap(*g, Button(ready, "moreButton"));
+    Tap(*g, Button(ready, "shareButton"));
+    g->Step(2);
+    const json s = g->State();
+    ASSERT_EQ(s["opened"].size(), 2u);
+    EXPECT_NE(s["opened"][0].get<std::string>().find("details?id="), std::string::npos);
+    EXPECT_NE(s["opened"][1].get<std::string>().find("developer?id="), std::string::npos);
+    EXPECT_EQ(s["shared"].size(), 1u);
+    EXPECT_EQ(s["state"], "GameOver") << "none of them leaves the screen";
+}
+
 // Try again by the button or the back key, pressed twice: one new game.
 struct TryAgainCase {
     const char* name;

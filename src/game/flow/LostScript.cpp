@@ -75,11 +75,8 @@ void LostScript::Preload() {
     SetActive(false);
     startScale = {0.1f, 1, 1};
     // The sound button's icon is the pause menu's icon 1: one switch, both icons in step.
-    if (MainCanvas* canvas = MainCanvas::Main(); canvas && canvas->pauseScript && soundIcon) {
+    if (MainCanvas* canvas = MainCanvas::Main(); canvas && canvas->pauseScript && soundIcon)
         canvas->pauseScript->soundIgame1 = soundIcon;
-        canvas->pauseScript->soundOn1 = soundOn;
-        canvas->pauseScript->soundOff1 = soundOff;
-    }
 }
 
 void LostScript::Reset() {

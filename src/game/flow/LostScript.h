@@ -6,7 +6,6 @@
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
-#include "engine/Sprite.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -53,10 +52,8 @@ class LostScript : public engine::Component {
     std::string subject = "Share Tessel Game";
     // The app's details page in the store: the text that is shared (build configuration).
     std::string storeLink;
-    // The sound button's icon and its two faces; the pause menu keeps it in step as its icon 1.
+    // The sound button's icon; the pause menu keeps it in step as its icon 1.
     engine::UiImage* soundIcon = nullptr;
-    const engine::Sprite* soundOn = nullptr;
-    const engine::Sprite* soundOff = nullptr;
 
     void Preload();
     void Reset();

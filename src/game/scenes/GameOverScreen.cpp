@@ -163,8 +163,6 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                                       sprite("soundOn", "icon_sound_on1"), rowAt(0.5f), round},
                                      [&canvas] { canvas.pauseScript->SoundClick(); });
     script.soundIcon = &IconOf(*script.soundButton);
-    script.soundOn = sprite("soundOn", "icon_sound_on1");
-    script.soundOff = sprite("soundOff", "icon_sound_off1");
     script.shareButton = &MakeButton(ui, panel, "shareButton",
                                      {sprite("shareFace", "button_round_teal"),
                                       sprite("shareIcon", "icon_share"), rowAt(1.5f), round},
