@@ -471,6 +471,34 @@ TEST(GameModeScenario, StatisticsCountLinesStreaksAndFinishedGames) {
     EXPECT_EQ(reopened.GetInt("statnormallines"), 1);
 }
 
+TEST(GameModeScenario, ANewModeWaitsForTheGameOverScreen) {
+    GameDriver g;
+    engine::KeyValueStore& kv = g.session().store();
+    kv.SetInt("timeplay", 1);
+    kv.SetMany({{"continuedata", LastMoveSave()}, {"continue", 1}});
+    g.Boot();
+    g.Drop(0, {0, 0});
+    g.Step(5);
+    ASSERT_EQ(g.State()["state"], "Waiting");
+    EXPECT_EQ(g.Do("mode daily 20261223").rfind("error: ", 0), 0u);
+    json s = g.State();
+    for (int i = 0; i < 20 && s["state"] != "GameOver"; ++i) {
+        g.Step(30);
+        s = g.State();
+    }
+    ASSERT_EQ(s["state"], "GameOver");
+    EXPECT_EQ(g.Do("mode daily 20261223"), "ok");
+    g.Step(90);
+    s = g.State();
+    EXPECT_EQ(s["state"], "Ingame");
+    EXPECT_EQ(s["mode"]["kind"], "daily");
+    EXPECT_EQ(s["score"], 0);
+    EXPECT_EQ(BoardView(s["board"]).Filled(), 0);
+    for (const auto& slot : s["tray"])
+        EXPECT_NE(slot["state"], "Null");
+    EXPECT_EQ(s["panels"], json::array({"ingame"})) << s["panels"];
+}
+
 // --- the save after every move -------------------------------------------------------------
 
 // What the file holds of the saved game, read by a second connection.

@@ -182,6 +182,9 @@ def play_round(binary, store, seed, rng, seen, delay):
         seen, mark = s, len(game.log)
         while True:
             if ended(s) or rng.random() < 0.04:
+                while s["state"] == "Waiting":  # the game-over sequence runs its course
+                    game.do("step 30")
+                    s = game.state()
                 start_mode(game, rng)
                 game.do("step 50")
             else:

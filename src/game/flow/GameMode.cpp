@@ -120,8 +120,12 @@ std::string GameMode::Start(const PlayMode& next) {
         return "the tutorial is running; modes start after it";
     using S = MainState::State;
     const S s = MainState::state;
-    if (s != S::Ingame && s != S::Pause && s != S::Waiting && s != S::GameOver)
-        return "no game is running yet";
+    // While a game ends, the board turns gray and the camera glides out: the next game waits
+    // for the game-over screen, as try again does.
+    if (s == S::Waiting)
+        return "the game is ending; wait for the game-over screen";
+    if (s != S::Ingame && s != S::Pause && s != S::GameOver)
+        return "no game is running";
     MainObjControl& objects = *MainObjControl::Instant();
     if (objects.planeViewCrt->state == PlaneView::State::Drag)
         return "a piece is being dragged; release it first";

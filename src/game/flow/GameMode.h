@@ -57,7 +57,7 @@ class GameMode : public engine::Component {
     void Restored(bool restored);
 
     // Ends the game on the board and starts a fresh one in `next`; empty when it did, or why
-    // not (the tutorial, the start of the app).
+    // not (the tutorial, the title, a game-over sequence still running, a piece held).
     std::string Start(const PlayMode& next);
 
     // Every value of a save beside the text, for one write with it.
