@@ -9,7 +9,7 @@
 namespace engine {
 
 void SpriteRenderer::Render(RenderContext& ctx) const {
-    if (!sprite || !ctx.camera || color.a <= 0)
+    if (!enabled || !sprite || !ctx.camera || color.a <= 0)
         return;
     const Node& n = node();
     const Vec3 scale = n.LossyScale();
