@@ -102,7 +102,7 @@ TEST(GradientMesh, AtOneHalfTheWholeSquareIsOneBlendOnScreen) {
         return SDL_Color{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
     };
     for (int x : {10, 100, 190}) {
-        for (const auto [y, redShare] :
+        for (const auto& [y, redShare] :
              {std::pair{2, 1.0f}, {50, 0.75f}, {100, 0.5f}, {197, 0.0f}}) {
             const SDL_Color c = at(x, y);
             EXPECT_NEAR(c.r, 255 * redShare, 6) << x << "," << y;
