@@ -218,6 +218,9 @@ std::string Session::RunBare(std::string_view cmd) {
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},
                         {"interstitial", ads_->cardShown()}};
+        // The advert's card lies above every screen of the game.
+        if (ads_->cardShown())
+            state["panels"].push_back("interstitial");
         state["opened"] = h.TakeOpened();
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
