@@ -12,6 +12,7 @@
 #include "engine/UiImage.h"
 #include "game/fx/CupShaker.h"
 #include "game/fx/FPSDisplay.h"
+#include "game/fx/RotateY.h"
 #include "game/fx/RotateZ.h"
 #include "game/fx/UILightRepeat.h"
 #include "game/fx/UIShaker.h"
@@ -238,6 +239,16 @@ TEST_F(MotionWidgets, SpinTurnsBySpeedAndDirectionEveryFrame) {
         EXPECT_NEAR(Angle() - start, c.perFrame * 60, 1e-3f) << c.rotateRight;
         EXPECT_EQ(spin.rotateRight, c.rotateRight);
     }
+}
+
+// Spun a sixth of a turn about y, the 200-unit-wide button shows half its width.
+TEST_F(MotionWidgets, SpinAboutYNarrowsTheElementOnScreen) {
+    Load<tessel::RotateY>([](tessel::RotateY& r) { r.speed = 60; });
+    const float wide = rect->ScreenBox().size.x;
+    Frames(60);
+    EXPECT_NEAR(node->localEuler.y, -60, 1e-3f);
+    EXPECT_NEAR(rect->ScreenBox().size.x, wide * 0.5f, 0.01f);
+    EXPECT_EQ(node->localEuler.z, 0);
 }
 
 TEST(FPSDisplay, SmoothsTheFrameTimeAndShowsAWhiteLineAtTheTopLeft) {

@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -13,7 +15,12 @@ void SpriteRenderer::Render(RenderContext& ctx) const {
         return;
     const Node& n = node();
     const Vec3 scale = n.LossyScale();
-    const Vec2 half{sprite->Extent().x * scale.x, sprite->Extent().y * scale.y};
+    float turnY = 0;
+    for (const Node* p = &n; p; p = p->parent())
+        turnY += p->localEuler.y;
+    // A turn about y narrows the sprite across.
+    const Vec2 half{sprite->Extent().x * scale.x * std::abs(CosDegrees(turnY)),
+                    sprite->Extent().y * scale.y};
     Vec2 corners[4];
     BoxCornersYUp(n.WorldPosition().xy(), half, n.WorldRotationZ(), corners);
     for (Vec2& c : corners)
