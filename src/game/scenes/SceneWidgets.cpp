@@ -3,7 +3,9 @@
 #include "engine/Assets.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/TapArea.h"
+#include "engine/UiRect.h"
 #include "game/fx/BgQuadMesh.h"
 #include "game/fx/OnClickCanvasButton.h"
 #include "game/fx/QuadCenterColor.h"
@@ -46,6 +48,18 @@ void AddGradient(engine::Node& node, engine::Assets& assets, const Json& materia
         quad.f = Float(j, "f", quad.f);
         event.onStart = [&quad] { quad.SetColor(); };
     }
+}
+
+void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const Json& materials,
+                   const Json& j) {
+    if (j.is_object() && !j.value("enabled", true))
+        return;
+    auto& sheen = panel.scene().CreateNode("Sheen", &panel);
+    auto& rect = sheen.AddComponent<engine::UiRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = scenes::ReadVec2(j.value("inset", Json()), {24, 60}) * -2.0f;
+    AddGradient(sheen, assets, materials, j);
 }
 
 void AddBackdrop(engine::Node& node, engine::Assets& assets, const Json& materials, const Json& j) {

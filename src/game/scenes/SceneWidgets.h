@@ -26,6 +26,11 @@ OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& pan
 void AddGradient(engine::Node& node, engine::Assets& assets, const scenes::Json& materials,
                  const scenes::Json& j);
 
+// A soft gradient band across a panel's body, `inset` clear of its rounded corners (a child
+// "Sheen" drawn over the panel); {"enabled": false} leaves it out.
+void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const scenes::Json& materials,
+                   const scenes::Json& j);
+
 // The backdrop gradient (BgQuadMesh) on a world or UI node, from a section with "color0" (top),
 // "color1" (bottom), "f" and "material".
 void AddBackdrop(engine::Node& node, engine::Assets& assets, const scenes::Json& materials,
