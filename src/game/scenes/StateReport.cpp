@@ -91,7 +91,8 @@ bool Shown(const engine::Node& n) {
     return true;
 }
 
-// Shown, and no group above it is faded out or closed to taps.
+// Shown, no group above it faded out or closed to taps, and nothing over its centre that
+// would take the tap instead (a screen laid over it).
 bool Tappable(const engine::Node& n) {
     if (!Shown(n) || !n.GetComponent<engine::TapArea>() || !n.GetComponent<engine::UiRect>())
         return false;
@@ -99,7 +100,7 @@ bool Tappable(const engine::Node& n) {
         if (const auto* g = p->GetComponent<engine::UiGroup>();
             g && (!g->interactable || g->alpha <= 0))
             return false;
-    return true;
+    return n.scene().UiTapAt(n.GetComponent<engine::UiRect>()->ScreenBox().center) == &n;
 }
 
 json ScreenRect(const engine::UiRect& rect) {
