@@ -22,6 +22,19 @@ json ButtonOf(const json& state, const std::string& name) {
     return nullptr;
 }
 
+void Press(GameDriver& g, const json& button) {
+    const float x = button["screen"][0].get<float>() + button["screen"][2].get<float>() / 2;
+    const float y = button["screen"][1].get<float>() + button["screen"][3].get<float>() / 2;
+    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
+}
+
+bool HasPause(const json& s) {
+    for (const json& p : s["panels"])
+        if (p == "pause")
+            return true;
+    return false;
+}
+
 int Count(const json& sounds, const std::string& name) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
 }
@@ -62,6 +75,39 @@ TEST(ButtonScenario, PauseButtonZoomsThenPausesOnceWithAClickAtAnyClockSpeed) {
         EXPECT_EQ(s["state"], "Pause");
         EXPECT_EQ(Count(s["sounds"], "SoundClick"), 0) << "one tap, one action";
     }
+}
+
+// With the menu up (the game paused), a menu button behaves the same: zoom, act once, click.
+TEST(ButtonScenario, MenuButtonWhilePausedZoomsThenResumesOnceWithAClick) {
+    GameDriver g;
+    g.session().store().SetInt("timeplay", 1);
+    g.Boot();
+    g.Do("back");
+    g.Step(40);
+    json s = g.State();
+    ASSERT_EQ(s["state"], "Pause");
+    const json resume = ButtonOf(s, "resumeButton");
+    ASSERT_FALSE(resume.is_null());
+    Press(g, resume);
+    g.Step(1);
+    g.Do("release");
+    g.Step(3);  // the tap and two frames of growing
+    s = g.State();
+    EXPECT_EQ(s["state"], "Pause");
+    EXPECT_EQ(Count(s["sounds"], "SoundClick"), 0);
+    EXPECT_GT(ButtonOf(s, "resumeButton")["screen"][2].get<float>(),
+              resume["screen"][2].get<float>() * 1.1f);
+    // A second tap while it grows is ignored.
+    Press(g, ButtonOf(s, "resumeButton"));
+    g.Step(1);
+    s = g.State();
+    EXPECT_EQ(s["state"], "Ingame") << "0.05 s after the tap";
+    EXPECT_EQ(Count(s["sounds"], "SoundClick"), 1);
+    g.Do("release");
+    g.Step(30);
+    s = g.State();
+    EXPECT_EQ(s["state"], "Ingame");
+    EXPECT_FALSE(HasPause(s)) << "resumed once, not reopened";
 }
 
 }  // namespace
