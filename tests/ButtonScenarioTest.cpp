@@ -8,6 +8,12 @@
 #include "GameDriver.h"
 #include "app/Session.h"
 #include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/UiImage.h"
+#include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
+#include "game/flow/MainCanvas.h"
 
 namespace {
 
@@ -108,6 +114,43 @@ TEST(ButtonScenario, MenuButtonWhilePausedZoomsThenResumesOnceWithAClick) {
     s = g.State();
     EXPECT_EQ(s["state"], "Ingame");
     EXPECT_FALSE(HasPause(s)) << "resumed once, not reopened";
+}
+
+// The game-over screen's decorations move while it waits for try again.
+TEST(ButtonScenario, GameOverTrophyWobblesGlowBreathesRaysTurnAndPlayBreathes) {
+    GameDriver g;
+    g.session().store().SetInt("timeplay", 1);
+    g.Boot();
+    tessel::MainCanvas& canvas = *tessel::MainCanvas::Main();
+    canvas.inGameScript->isOverBest = true;
+    canvas.inGameScript->scoreInt = 40;
+    canvas.lostScript->GameOver(true);
+    for (int i = 0; i < 600 && g.State()["state"] != "GameOver"; ++i)
+        g.Step(10);
+    ASSERT_EQ(g.State()["state"], "GameOver");
+    engine::Node& screen = canvas.lostScript->node();
+    engine::Node* trophy = screen.Find("Trophy");
+    engine::Node* glow = screen.Find("Glow");
+    engine::Node* rays = screen.Find("Rays");
+    engine::Node* face = screen.Find("playButton")->Find("Face");
+    ASSERT_TRUE(trophy && glow && rays && face);
+    float maxTurn = 0, minGlow = 9, maxGlow = 0, minFace = 9, maxFace = 0;
+    const float raysStart = rays->localEuler.z;
+    for (int f = 0; f < 240; ++f) {
+        g.Step(1);
+        maxTurn = std::max(maxTurn, std::abs(trophy->localEuler.z));
+        minGlow = std::min(minGlow, glow->localScale.x);
+        maxGlow = std::max(maxGlow, glow->localScale.x);
+        minFace = std::min(minFace, face->localScale.x);
+        maxFace = std::max(maxFace, face->localScale.x);
+    }
+    EXPECT_GT(maxTurn, 6) << "the trophy wobbles";
+    EXPECT_LT(minGlow, 0.95f) << "the glow spreads and comes back";
+    EXPECT_GT(maxGlow, 1.08f);
+    EXPECT_LT(minFace, 1.01f) << "the play button breathes";
+    EXPECT_GT(maxFace, 1.04f);
+    EXPECT_GT(std::abs(rays->localEuler.z - raysStart), 30) << "the rays turn behind the mark";
+    EXPECT_TRUE(g.State()["gameOver"]["newBest"]);
 }
 
 }  // namespace

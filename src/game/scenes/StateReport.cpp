@@ -12,6 +12,7 @@
 #include "game/board/Grid.h"
 #include "game/board/TypePattem.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
@@ -157,6 +158,10 @@ json DescribeState(engine::Engine& engine) {
         out["best"] = score->bestInt;
         out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
     }
+    if (const LostScript* lost = canvas->lostScript)
+        out["gameOver"] = {{"scoreShown", lost->scoreText ? lost->scoreText->text() : ""},
+                           {"bestShown", lost->bestText ? lost->bestText->text() : ""},
+                           {"newBest", lost->NewBestShown()}};
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);
