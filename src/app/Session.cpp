@@ -233,9 +233,11 @@ std::string Session::RunBare(std::string_view cmd) {
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},
                         {"interstitial", ads_->cardShown()}};
-        // The advert's card lies above every screen of the game.
-        if (ads_->cardShown())
+        // The advert's card lies above every screen of the game and takes every tap.
+        if (ads_->cardShown()) {
             state["panels"].push_back("interstitial");
+            state["buttons"] = nlohmann::json::array();
+        }
         state["opened"] = h.TakeOpened();
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
