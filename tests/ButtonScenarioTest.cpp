@@ -153,4 +153,27 @@ TEST(ButtonScenario, GameOverTrophyWobblesGlowBreathesRaysTurnAndPlayBreathes) {
     EXPECT_TRUE(g.State()["gameOver"]["newBest"]);
 }
 
+// The screen's pop and the finger's zoom sit on different nodes: showing a button resets its
+// zoom, and the screen's squashed start must survive that.
+TEST(ButtonScenario, GameOverButtonsPopFromTheirSquashedStart) {
+    GameDriver g;
+    g.session().store().SetInt("timeplay", 1);
+    g.Boot();
+    tessel::MainCanvas& canvas = *tessel::MainCanvas::Main();
+    canvas.inGameScript->scoreInt = 40;
+    canvas.lostScript->GameOver(true);
+    engine::Node& more = *canvas.lostScript->moreButton;
+    float narrowest = 9;
+    for (int f = 0; f < 600 && g.State()["state"] != "GameOver"; ++f) {
+        g.Step(1);
+        if (more.activeInHierarchy())
+            narrowest = std::min(narrowest, more.localScale.x);
+    }
+    ASSERT_EQ(g.State()["state"], "GameOver");
+    EXPECT_LT(narrowest, 0.5f) << "popped in from its squashed start";
+    g.Step(30);  // the last pop outlasts the screen's own timeline
+    EXPECT_FLOAT_EQ(more.localScale.x, 1);
+    EXPECT_FLOAT_EQ(more.Find("Tap")->localScale.x, 1);
+}
+
 }  // namespace

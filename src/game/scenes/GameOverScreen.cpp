@@ -41,20 +41,19 @@ struct ButtonLook {
 engine::Node& MakeButton(UiBuilder& ui, engine::Node& parent, const char* name,
                          const ButtonLook& look, std::function<void()> onTap,
                          const Json& breath = Json()) {
-    // A breathing face lives on a child of its own: the button's scale is the tap's and the
-    // screen's.
-    const bool breathes = breath.is_object();
-    auto& button = breathes ? ui.Rect(parent, name, {0.5f, 0.5f}, look.pos, look.size)
-                            : ui.Image(parent, name, {0.5f, 0.5f}, look.pos, look.size, look.face);
-    engine::Node* face = &button;
-    if (breathes) {
-        face = &ui.Stretch(button, "Face");
-        face->AddComponent<engine::UiImage>().sprite = look.face;
+    // Three scales that must not fight: the screen pops the button, the finger zooms its
+    // "Tap" child (reset to full size whenever shown), and a breathing face has its own.
+    auto& button = ui.Rect(parent, name, {0.5f, 0.5f}, look.pos, look.size);
+    auto& tap = ui.Stretch(button, "Tap");
+    engine::Node* face = &tap;
+    if (breath.is_object()) {
+        face = &ui.Stretch(tap, "Face");
         AddMotion(*face, {{"spread", breath}});
     }
+    face->AddComponent<engine::UiImage>().sprite = look.face;
     ui.Image(*face, "Icon", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * look.size.y * look.iconShare,
              look.icon);
-    MakeCanvasButton(button, "gameover", name, std::move(onTap));
+    MakeCanvasButton(tap, "gameover", name, std::move(onTap));
     return button;
 }
 
@@ -68,7 +67,7 @@ void AddSwellOnShow(engine::Node& mark, engine::Node& swelling, const Json& j) {
 }
 
 engine::UiImage& IconOf(engine::Node& button) {
-    return *button.children().front()->GetComponent<engine::UiImage>();
+    return *button.Find("Icon")->GetComponent<engine::UiImage>();
 }
 
 // The panes are drawn at twice their shown size and popped to half scale.
