@@ -111,7 +111,7 @@ TEST(ServicesScenario, CardKeepsTapsFromTheGameUntilATapClosesIt) {
     g.Do("press " + PausePoint());
     g.Step(2);
     g.Do("release");
-    g.Step(2);
+    g.Step(4);  // the button grows for 0.05 s before it acts
     EXPECT_EQ(g.State()["state"], "Pause") << "the same tap reaches the game once the card is gone";
 }
 

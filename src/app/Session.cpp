@@ -125,7 +125,7 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(*engine_);
+    tessel::RegisterScenes(*engine_, {options_.fps});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
