@@ -44,11 +44,17 @@ class Killed(Exception):
 
 class Game:
     def __init__(self, binary, store, seed):
+        # What the game says on standard error, for the reason when it does not start.
+        self.errors = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen(
             [binary, "--automation", "--store", store, "--seed", str(seed), "--size", SIZE,
              "--ads", "off"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.errors, text=True)
         self.log = []
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().strip()[-500:]
 
     def do(self, line):
         self.log.append(line)
@@ -210,6 +216,10 @@ def restored_state(binary, store, seed):
     game = Game(binary, store, seed)
     try:
         return settle(game)
+    except Killed:
+        game.proc.wait()
+        raise RuntimeError("the game ended at start (exit %s): %s"
+                           % (game.proc.returncode, game.stderr() or "no message"))
     finally:
         game.quit()
 
@@ -244,7 +254,11 @@ def main():
     new_store(store)
 
     kills = restores = exact = replayed = fresh = failures = moves_seen = 0
-    seen = restored_state(args.binary, store, 1)
+    start_failures = 0  # in a row
+    try:
+        seen = restored_state(args.binary, store, 1)
+    except RuntimeError as e:
+        sys.exit("crash_soak: the game does not start: %s" % e)
     deadline = time.time() + args.seconds
     while time.time() < deadline:
         copy_store(store, snapshot)
@@ -275,6 +289,12 @@ def main():
                 verdict = "restored game is neither the last seen nor the one in flight"
         else:
             verdict = "restored game differs from the last seen one"
+        start_failures = start_failures + 1 if got is None else 0
+        if start_failures >= 3:
+            # Three starts in a row that fail are no crash of ours to check: the game itself does
+            # not start (a binary that does not match its assets, a missing file).
+            print("crash_soak: the game no longer starts: " + why)
+            sys.exit(1)
         if verdict:
             failures += 1
             folder = os.path.join(work, "failure-%d" % failures)
