@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/scenes/PanelCommand.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
 #include "platform/ads/HouseAds.h"
@@ -117,7 +118,7 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(*engine_);
+    tessel::RegisterScenes(*engine_, {options_.demo, options_.demoSpeed});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -190,6 +191,11 @@ std::string Session::Execute(std::string_view line) {
         if (path.empty())
             return "error: screenshot takes a file path";
         return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+    } else if (cmd == "panel") {
+        if (words.size() != 2)
+            return "error: panel takes one name: levels or none";
+        if (!tessel::ShowPanel(*engine_, words[1]))
+            return "error: no panel " + std::string(words[1]) + " (levels or none, in the game)";
     } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
                cmd == "state" || cmd == "quit") {
         if (!bare)

@@ -44,6 +44,7 @@
 #include "game/scenes/SceneJson.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/tray/AutoPlay.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -78,8 +79,8 @@ engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine:
 // Builds the main scene from its file: every node, component and authored value.
 class MainSceneBuilder {
   public:
-    MainSceneBuilder(Scene& scene, const Json& j)
-        : s_(scene), j_(j), assets_(scene.engine().assets()) {}
+    MainSceneBuilder(Scene& scene, const Json& j, const SceneOptions& options)
+        : s_(scene), j_(j), options_(options), assets_(scene.engine().assets()) {}
 
     void Build() {
         auto& control = s_.CreateNode("MainObjControl");
@@ -94,6 +95,8 @@ class MainSceneBuilder {
         BuildAudio();
         BuildUi();
         BuildAds();
+        if (options_.demo)
+            BuildDemo();
     }
 
   private:
@@ -452,6 +455,7 @@ class MainSceneBuilder {
         BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
         BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
         BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
+        BuildLevelSelect({s_, u, section("levels"), links, assets_, root, canvas});
         root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.
@@ -489,8 +493,16 @@ class MainSceneBuilder {
         ads.fullPanelId = a.value("interstitialUnit", std::string());
     }
 
+    // The demo player; it takes everything else from the registries when it first runs.
+    void BuildDemo() {
+        const Json& d = j_.value("demo", Json::object());
+        auto& demo = s_.CreateNode("AutoPlay").AddComponent<AutoPlay>();
+        demo.timeScale = std::max(1, options_.demoSpeed.value_or(Int(d, "timeScale", 1)));
+    }
+
     Scene& s_;
     const Json& j_;
+    SceneOptions options_;
     engine::Assets& assets_;
     MainObjControl* obj_ = nullptr;
     engine::Camera* camera_ = nullptr;
@@ -533,15 +545,15 @@ void BuildLoadingScene(Scene& s, const Json& j) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, const SceneOptions& options) {
     const std::string root = engine.assets().root();
     // Read the files now so a broken install fails at start-up with the file's name.
     auto loading = std::make_shared<Json>(scenes::LoadSceneFile(root, "loading"));
     auto main = std::make_shared<Json>(scenes::LoadSceneFile(root, "main"));
     engine.RegisterScene(kLoadingScene, [loading](Scene& s) { BuildLoadingScene(s, *loading); });
-    engine.RegisterScene(kMainScene, [main](Scene& s) {
+    engine.RegisterScene(kMainScene, [main, options](Scene& s) {
         try {
-            MainSceneBuilder(s, *main).Build();
+            MainSceneBuilder(s, *main, options).Build();
         } catch (const nlohmann::json::exception& e) {
             throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
                                      e.what());
