@@ -62,7 +62,8 @@ ButtonLook ReadLook(const Json& t, engine::Assets& assets) {
     return look;
 }
 
-// The button template: a locked face with its lock, an open face with the number, three stars.
+// The button template: a locked face with its lock, an open face with the number, and three
+// star places, each with its lit star (unlit at first).
 engine::Prefab ButtonTemplate(const ButtonLook& look) {
     return [look](Scene& s, Node* parent) -> Node& {
         UiBuilder ui(s);
@@ -81,8 +82,8 @@ engine::Prefab ButtonTemplate(const ButtonLook& look) {
             auto& star = base.AddComponent<StarLevelControl>();
             star.starObj =
                 &ui.Image(base, "Lit", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * look.starSize, look.star);
+            star.starObj->SetActive(false);
             stars[i] = &star;
-            base.SetActive(false);
         }
         unit.star1 = stars[0];
         unit.star2 = stars[1];
