@@ -11,6 +11,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/flow/Exit.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/StartGameScript.h"
 #include "game/scenes/PanelCommand.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
@@ -196,6 +199,18 @@ std::string Session::Execute(std::string_view line) {
             return "error: panel takes one name: levels or none";
         if (!tessel::ShowPanel(*engine_, words[1]))
             return "error: no panel " + std::string(words[1]) + " (levels or none, in the game)";
+    } else if (cmd == "exit") {
+        // The scene control that holds the game covered, then lands on the title or game over.
+        if (words.size() != 2 || (words[1] != "home" && words[1] != "gameover"))
+            return "error: exit takes home or gameover";
+        tessel::MainCanvas* canvas = tessel::MainCanvas::Main();
+        if (!canvas || !canvas->exitScript)
+            return "error: exit needs the main scene";
+        const bool home = words[1] == "home";
+        // Home is the title's state: the control brings the title up under the wait's cover.
+        if (home && canvas->startGameScript)
+            canvas->startGameScript->SetActive(true);
+        canvas->exitScript->StartWait(home);
     } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
                cmd == "state" || cmd == "quit") {
         if (!bare)
@@ -224,6 +239,9 @@ std::string Session::RunBare(std::string_view cmd) {
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},
                         {"interstitial", ads_->cardShown()}};
+        // The advert's card lies above every screen of the game.
+        if (ads_->cardShown())
+            state["panels"].push_back("interstitial");
         state["opened"] = h.TakeOpened();
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
