@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench format clean
+.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench soak format clean
 
 all: build
 
@@ -63,6 +63,10 @@ fuzz: fuzz-deps
 
 bench: build
 	$(BUILD)/tessel_bench
+
+# The demo plays 1,000 games headless; fails on a stuck game or memory that keeps growing.
+soak: build
+	$(BUILD)/tessel_soak $(SOAK_ARGS)
 
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
