@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "engine/Node.h"
+#include "game/flow/MainObjControl.h"
+#include "game/flow/Tutorial.h"
 
 namespace {
 
@@ -104,9 +107,17 @@ TEST(DemoScenario, PlaysTheTutorialThroughToNormalPlay) {
     json s = g.Boot();
     ASSERT_EQ(s["typePlay"], "Tutorial");
     // Each tutorial step opens only after its piece went where the tutorial wants it.
-    for (int i = 0; i < 200 && s["typePlay"] == "Tutorial"; ++i)
-        s = g.Step(10);
+    // Its finger goes while the demo holds the piece, as it does for a player's press.
+    const engine::Node& finger = *tessel::MainObjControl::Instant()->tutorial->finger;
+    bool fingerWhileHeld = false;
+    for (int i = 0; i < 2000 && s["typePlay"] == "Tutorial"; ++i) {
+        s = g.Step();
+        fingerWhileHeld = fingerWhileHeld || (Held(s) && finger.activeSelf());
+    }
     EXPECT_EQ(s["typePlay"], "Normal");
+    EXPECT_FALSE(fingerWhileHeld);
+    g.Step(300);
+    EXPECT_FALSE(finger.activeSelf()) << "no finger left over the normal game";
 }
 
 // At a game over the demo waits 2.2 s after its drop, notes it, waits 8.5 s and presses try

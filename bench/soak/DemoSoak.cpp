@@ -28,7 +28,7 @@ struct Settings {
     int games = 1000;
     int warmGames = 20;  // memory is compared from here on
     int demoSpeed = 20;
-    double clockScale = 4;
+    double clockScale = 1;
     long maxGrowthKb = 1024;
 };
 

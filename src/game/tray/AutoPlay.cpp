@@ -10,6 +10,7 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/flow/Tutorial.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
@@ -72,6 +73,10 @@ void AutoPlay::Lift(NextViewer& slot) {
         listBlockOffset.push_back((cube->node().WorldPosition().xy() - slotPos) / slot.scale);
     }
     slot.HideAllBlock();
+    // As a press does: the tutorial's finger stops while its piece is held.
+    if (MainState::typePlay == MainState::TypePlay::Tutorial) {
+        MainObjControl::Instant()->tutorial->StopFinger();
+    }
     planeView->faceMousePos = RaisedSlotPos(slot);
     target = MainState::typePlay == MainState::TypePlay::Tutorial
                  ? GetPlaceInTuto(slot.listBlock)
