@@ -83,8 +83,8 @@ void AutoPlay::Lift(NextViewer& slot) {
                  : grid->GetPlacePattem(slot.listBlock);
 }
 
-// The tutorial takes a drop only where every block completes a line, and its piece also fits
-// elsewhere: the first such place, scanned like the board's, or the board's own answer.
+// The tutorial takes a drop only where every block completes a line, though its piece fits
+// elsewhere too: the first such place, scanned like the board's; else the board's own answer.
 Vec2 AutoPlay::GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const {
     if (listUnit.empty()) {
         return grid->GetPlacePattem(listUnit);
