@@ -223,3 +223,28 @@ TEST_F(AutoPlayTest, AFailedDropReturnsThePieceAndTheLoopGoesOn) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// A finger on the tray while the demo plays: when the demo lifts its own piece, the one the
+// finger held goes back to its slot instead of staying out of view.
+TEST_F(AutoPlayTest, APieceHeldByAFingerGoesBackWhenTheDemoLifts) {
+    Put(0, Type::O0);
+    Put(1, Type::I1);
+    AddDemo();
+    Frame();
+    PressSlot(1);
+    ASSERT_EQ(plane->state, PlaneView::State::Drag);
+    ASSERT_EQ(plane->selected, 1);
+    for (int i = 0; i < 120 && plane->selected == 1; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(plane->selected, 0) << "the demo took slot 0";
+    for (std::size_t b = 0; b < slots[1]->listBlock.size(); ++b) {
+        EXPECT_EQ(PosOf(slots[1]->listBlock[b]->node()), slots[1]->listBlockPos[b]);
+    }
+}
+
+}  // namespace
+}  // namespace game_test
