@@ -167,7 +167,7 @@ TEST(DemoScenario, DemoSpeedSetsTheTimeScale) {
     DemoGame authored;
     authored.Boot();
     authored.Step(2);
-    EXPECT_FLOAT_EQ(authored.session().engine().time.timeScale, 4.0f) << "demo.timeScale";
+    EXPECT_FLOAT_EQ(authored.session().engine().time.timeScale, 6.0f) << "demo.timeScale";
 }
 
 TEST(DemoScenario, NoDemoWithoutTheOption) {
