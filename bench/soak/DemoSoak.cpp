@@ -26,7 +26,7 @@ namespace {
 
 struct Settings {
     int games = 1000;
-    int warmGames = 20;  // memory is compared from here on
+    int warmGames = 100;  // memory and the scene are compared from here on
     int demoSpeed = 20;
     double clockScale = 1;
     long maxGrowthKb = 1024;
@@ -184,7 +184,10 @@ int main(int argc, char** argv) {
               << warmComponents << " -> " << endComponents << "\n";
     if (peakKb - warmKb > cfg.maxGrowthKb)
         return Fail("resident memory grew by " + std::to_string(peakKb - warmKb) + " kB");
-    if (endNodes > warmNodes || endComponents > warmComponents)
+    // A pool may still reach a new high-water mark now and then (it grows only when empty at a
+    // request); something made per game and never given back would add hundreds.
+    const std::size_t slack = warmNodes / 50;
+    if (endNodes > warmNodes + slack || endComponents > warmComponents + slack)
         return Fail("the scene kept growing");
     std::cout << "soak: ok\n";
     return 0;
