@@ -59,6 +59,7 @@ std::string Usage() {
            "                      screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
+           "  --fps               show the frame time and rate at the top left\n"
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
@@ -83,6 +84,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.memoryStore = true;
         } else if (a == "--automation") {
             o.automation = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {

@@ -7,6 +7,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Image.h"
+#include "engine/Material.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ class Assets {
     // The image behind a sprite file, for code that reads pixels.
     std::optional<Image> LoadImage(const std::string& name);
 
+    // The shared material of that name, made on first request; every mesh drawing with it sees
+    // the colours set on it.
+    Material& GetMaterial(const std::string& name);
+
     ImageCodec& codec() { return codec_; }
 
   private:
@@ -45,6 +50,7 @@ class Assets {
     std::map<std::string, std::vector<std::unique_ptr<Sprite>>> sheetStore_;
     std::map<std::string, std::vector<const Sprite*>> sheets_;
     std::map<std::string, ClipId> clips_;
+    std::map<std::string, std::unique_ptr<Material>> materials_;
 };
 
 }  // namespace engine
