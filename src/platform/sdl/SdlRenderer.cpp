@@ -86,8 +86,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::s
         throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
+        scaled_ = std::make_unique<SdlScaledSprites>(renderer_);
+    }
     batchVertices_.reserve(1024);
     batchIndices_.reserve(1536);
+    spanIndices_.reserve(4096);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -96,17 +102,29 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::Present(const engine::DrawList& list) {
-    Draw(list);
+    // An unchanged frame is neither drawn nor shown: the screen already holds it.
+    if (hasFrame_ && !stale_ && engine::SameFrame(list, lastList_)) {
+        lastShown_ = false;
+        ++framesUnchanged_;
+        return;
+    }
+    Draw(list, hasFrame_);
     SDL_RenderPresent(renderer_);
-    lastList_ = list;
+    lastList_ = list;  // assignment keeps the storage: no allocation in steady play
     hasFrame_ = true;
+    stale_ = false;
+    lastShown_ = true;
+    ++framesShown_;
 }
 
 bool SdlRenderer::Screenshot(const std::string& path) {
     if (!hasFrame_) {
         return false;
     }
-    Draw(lastList_);
+    // A software target still holds the frame it showed; a window's back buffer does not.
+    if (!software_) {
+        Draw(lastList_, false);
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         return false;
@@ -136,15 +154,37 @@ engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         return engine::kNoTexture;
     }
-    TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     image.width, image.height));
+    // In software the texture's pixels are kept readable: its scaled copies are made from them.
+    TexturePtr tex(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          image.width, image.height));
     if (!tex) {
         return engine::kNoTexture;
     }
-    SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
+    SdlPtr<SDL_Surface, SDL_FreeSurface> pixels;
+    if (software_) {
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+            return engine::kNoTexture;
+        }
+        for (int y = 0; y < image.height; ++y) {
+            std::copy_n(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4,
+                        static_cast<std::size_t>(image.width) * 4,
+                        static_cast<Uint8*>(data) + static_cast<std::ptrdiff_t>(y) * pitch);
+        }
+        SDL_UnlockTexture(tex.get());
+        // A software texture's pixels stay where they are; this view reads them.
+        pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, image.width, image.height, 32, pitch,
+                                                        SDL_PIXELFORMAT_RGBA32));
+    } else {
+        SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     textures_.push_back(std::move(tex));
+    texturePixels_.push_back(std::move(pixels));
     textureSizes_.emplace_back(static_cast<float>(image.width), static_cast<float>(image.height));
     return static_cast<engine::TextureId>(textures_.size() - 1);
 }
@@ -163,19 +203,76 @@ SDL_Texture* SdlRenderer::TextureOf(engine::TextureId id) const {
     return textures_[static_cast<std::size_t>(id)].get();
 }
 
-void SdlRenderer::Draw(const engine::DrawList& list) {
+void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
     ++frame_;
     EvictOldAtlases();
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     const float gray = engine::Clamp01(list.grayScale);
     if (gray > 0) {
         PrepareGrayTwins(list);
     }
-    const SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-
     ConvertVertices(list, gray);
-    for (const engine::DrawCommand& cmd : list.commands) {
+
+    // The layers this frame shares with the last one shown are drawn once into the layer
+    // cache and copied from it while they stay the same; the rest is drawn over the copy.
+    const std::size_t shared = keepLayers ? engine::CommonPrefix(list, lastList_) : 0;
+    bool fromCache = cacheValid_ && shared >= cacheCount_ && layerCacheW_ == outputW_ &&
+                     layerCacheH_ == outputH_;
+    if (keepLayers && !fromCache) {
+        cacheValid_ = false;
+        cacheCount_ = 0;
+    }
+    if (keepLayers && shared > cacheCount_ && EnsureLayerCache() &&
+        SDL_SetRenderTarget(renderer_, layerCache_.get()) == 0) {
+        if (!fromCache) {
+            const SDL_Color clear = ToSdl(list.clearColor);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer_);
+        }
+        DrawCommands(list, cacheCount_, shared, gray);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        cacheCount_ = shared;
+        cacheValid_ = true;
+        fromCache = true;
+    }
+    std::size_t first = 0;
+    if (fromCache) {
+        SDL_RenderCopy(renderer_, layerCache_.get(), nullptr, nullptr);
+        first = cacheCount_;
+    } else {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    DrawCommands(list, first, list.commands.size(), gray);
+}
+
+bool SdlRenderer::EnsureLayerCache() {
+    if (layerCache_ && layerCacheW_ == outputW_ && layerCacheH_ == outputH_) {
+        return true;
+    }
+    layerCache_.reset();
+    cacheValid_ = false;
+    cacheCount_ = 0;
+    if (outputW_ <= 0 || outputH_ <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return false;
+    }
+    layerCache_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    if (!layerCache_) {
+        return false;
+    }
+    // Copied as it stands: the cache is the bottom of the frame.
+    SDL_SetTextureBlendMode(layerCache_.get(), SDL_BLENDMODE_NONE);
+    layerCacheW_ = outputW_;
+    layerCacheH_ = outputH_;
+    return true;
+}
+
+void SdlRenderer::DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to,
+                               float gray) {
+    for (std::size_t i = from; i < to && i < list.commands.size(); ++i) {
+        const engine::DrawCommand& cmd = list.commands[i];
         // The UI keeps its colours; only the world goes gray.
         const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
         if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
@@ -207,34 +304,114 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list, float gray) {
 
 void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd,
                                 bool grayed) {
-    if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.indices.size() ||
-        vertices_.empty()) {
+    const engine::VertexSpan span = engine::SpanOf(list, cmd);
+    if (span.count == 0 || vertices_.size() < list.vertices.size()) {
+        return;
+    }
+    // Off the screen (a pooled block parked far away): nothing to draw.
+    if (span.max.x < 0 || span.max.y < 0 || span.min.x > static_cast<float>(outputW_) ||
+        span.min.y > static_cast<float>(outputH_)) {
         return;
     }
     SDL_Texture* texture = TextureOf(cmd.texture);
     if (!grayed) {
-        DrawGeometry(list, cmd, texture, vertices_);
+        if (software_ && texture && DrawAsCopy(list, cmd, span)) {
+            return;
+        }
+        DrawGeometry(list, cmd, span, texture, vertices_);
         return;
     }
     SDL_Texture* twin = texture ? GrayTwinOf(cmd.texture) : nullptr;
     if (!twin) {
         // Vertex colours alone blend exactly; a texture without a twin keeps its own colours.
-        DrawGeometry(list, cmd, texture, grayVertices_);
+        DrawGeometry(list, cmd, span, texture, grayVertices_);
         return;
     }
     // The colour texture, then its gray twin over it at the gray amount: exact where the
     // texture is opaque, a little darker behind its soft edges.
-    DrawGeometry(list, cmd, texture, vertices_);
-    DrawGeometry(list, cmd, twin, twinVertices_);
+    DrawGeometry(list, cmd, span, texture, vertices_);
+    DrawGeometry(list, cmd, span, twin, twinVertices_);
+}
+
+// The software renderer draws an upright, evenly coloured sprite quad as a copy of a
+// rectangle, with the same whole-pixel rectangles it would take; a copy at another size is
+// scaled once and kept, so the frame only blends.
+bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                             const engine::VertexSpan& span) {
+    if (cmd.count != 6 || span.count != 4) {
+        return false;
+    }
+    const std::uint32_t b = span.first;
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    if (idx[0] != b || idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 ||
+        idx[5] != b + 3) {
+        return false;
+    }
+    const SDL_Vertex* v = vertices_.data() + b;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x2 = v[2].position.x, y2 = v[2].position.y;
+    if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
+        v[3].position.x != x0 || v[3].position.y != y2) {
+        return false;
+    }
+    const SDL_Color c = v[0].color;
+    for (int k = 1; k < 4; ++k) {
+        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
+            v[k].color.a != c.a) {
+            return false;
+        }
+    }
+    const auto id = static_cast<std::size_t>(cmd.texture);
+    const int texW = static_cast<int>(textureSizes_[id].x),
+              texH = static_cast<int>(textureSizes_[id].y);
+    SDL_Rect src;
+    src.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
+    src.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
+    src.w =
+        static_cast<int>(v[2].tex_coord.x * static_cast<float>(texW) - static_cast<float>(src.x));
+    src.h =
+        static_cast<int>(v[2].tex_coord.y * static_cast<float>(texH) - static_cast<float>(src.y));
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texW ||
+        src.y + src.h > texH) {
+        return false;
+    }
+    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x2 - x0),
+                       static_cast<int>(y2 - y0)};
+    if (dst.w <= 0 || dst.h <= 0 || dst.x >= outputW_ || dst.y >= outputH_ || dst.x + dst.w <= 0 ||
+        dst.y + dst.h <= 0) {
+        return true;  // covers no pixel
+    }
+    SDL_Texture* from = textures_[id].get();
+    SDL_Rect place = src;
+    if (src.w != dst.w || src.h != dst.h) {
+        SDL_Surface* pixels = texturePixels_[id].get();
+        if (!pixels) {
+            return false;
+        }
+        from = scaled_->Find({cmd.texture, src, dst.w, dst.h}, *pixels, place);
+        if (!from) {
+            return false;
+        }
+    }
+    SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(from, c.a);
+    SDL_RenderCopy(renderer_, from, &place, &dst);
+    return true;
 }
 
 void SdlRenderer::DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                               SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
-    const SDL_Vertex* v = vertices.data();
+                               const engine::VertexSpan& span, SDL_Texture* texture,
+                               const std::vector<SDL_Vertex>& vertices) {
+    // Only the command's own vertices: SDL looks at every vertex it is handed.
+    spanIndices_.resize(cmd.count);
+    for (std::uint32_t i = 0; i < cmd.count; ++i) {
+        spanIndices_[i] = static_cast<int>(list.indices[cmd.first + i] - span.first);
+    }
+    const SDL_Vertex* v = vertices.data() + span.first;
     SDL_RenderGeometryRaw(renderer_, texture, &v->position.x, sizeof(SDL_Vertex), &v->color,
                           sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
-                          static_cast<int>(vertices.size()), list.indices.data() + cmd.first,
-                          static_cast<int>(cmd.count), sizeof(std::uint32_t));
+                          static_cast<int>(span.count), spanIndices_.data(),
+                          static_cast<int>(cmd.count), sizeof(int));
 }
 
 void SdlRenderer::PrepareGrayTwins(const engine::DrawList& list) {

@@ -11,6 +11,7 @@
 #include "engine/Renderer.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlGlyphAtlas.h"
+#include "platform/sdl/SdlScaledSprites.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     ~SdlRenderer() override;
 
+    // Draws and shows the list, unless it is the frame already shown.
     void Present(const engine::DrawList& list) override;
     bool Screenshot(const std::string& path) override;
 
@@ -38,14 +40,34 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return atlases_.size(); }
 
+    // The next Present draws and shows even an unchanged frame (the window was uncovered or
+    // resized).
+    void Invalidate() { stale_ = true; }
+    // Whether the last Present showed a frame, and how many it showed and left out.
+    bool lastFrameShown() const { return lastShown_; }
+    std::uint64_t framesShown() const { return framesShown_; }
+    std::uint64_t framesUnchanged() const { return framesUnchanged_; }
+    // Leading commands of the frame kept drawn in the layer cache (0: none).
+    std::size_t cachedCommands() const { return cacheValid_ ? cacheCount_ : 0; }
+    const SdlScaledSprites* scaledSprites() const { return scaled_.get(); }
+
   private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
 
-    void Draw(const engine::DrawList& list);
+    // `keepLayers`: the list follows the last one shown, so the layers it shares with it
+    // may be kept in (or taken from) the layer cache.
+    void Draw(const engine::DrawList& list, bool keepLayers);
+    void DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to, float gray);
+    // The layer cache: a screen-size texture holding the first cacheCount_ commands drawn.
+    bool EnsureLayerCache();
     void ConvertVertices(const engine::DrawList& list, float gray);
     void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd, bool grayed);
     void DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                      SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+                      const engine::VertexSpan& span, SDL_Texture* texture,
+                      const std::vector<SDL_Vertex>& vertices);
+    // A sprite quad drawn as a copy of a rectangle, scaled once; false: not such a quad.
+    bool DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                    const engine::VertexSpan& span);
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
     // Gray blend of world draws: each texture drawn gray gets a luminance twin, made the first
     // time it is needed, before the frame starts drawing.
@@ -59,10 +81,16 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void Flush();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // pixels drawn by the CPU: scaled sprites are worth keeping
+    int outputW_ = 0, outputH_ = 0;
     std::string regularFont_;
     std::string boldFont_;
     std::vector<TexturePtr> textures_;
     std::vector<engine::Vec2> textureSizes_;
+    // Software only: each texture's pixels, read to make its scaled copies.
+    std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> texturePixels_;
+    std::unique_ptr<SdlScaledSprites> scaled_;
+    std::vector<int> spanIndices_;  // one command's indices, counted from its first vertex
     std::map<int, std::unique_ptr<SdlGlyphAtlas>> atlases_;
     std::uint64_t frame_ = 0;
 
@@ -81,6 +109,15 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // The last frame, drawn again for a screenshot (a window's back buffer is gone once shown).
     engine::DrawList lastList_;
     bool hasFrame_ = false;
+    bool stale_ = false;
+    bool lastShown_ = false;
+    std::uint64_t framesShown_ = 0;
+    std::uint64_t framesUnchanged_ = 0;
+
+    TexturePtr layerCache_;
+    int layerCacheW_ = 0, layerCacheH_ = 0;
+    bool cacheValid_ = false;
+    std::size_t cacheCount_ = 0;
 };
 
 }  // namespace platform
