@@ -10,7 +10,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	fonts-dejavu-core xvfb xauth
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test sanitize bench format clean
+.PHONY: all deps configure build run test sanitize bench install package format clean
 
 all: build
 
@@ -43,7 +43,19 @@ sanitize: deps
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/tessel_bench
+	$(BUILD)/tessel_bench --benchmark_counters_tabular=true
+	@if command -v Xvfb >/dev/null; then bench/window_idle.sh $(BUILD)/tessel; fi
+	@start=$$(date +%s%N); $(BUILD)/tessel --headless --memory-store --frames 1; \
+		echo "--frames 1: $$(( ($$(date +%s%N) - start) / 1000000 )) ms wall"
+
+# make install PREFIX=/opt/tessel (DESTDIR is honoured too)
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A .deb of the game in $(BUILD)
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -99,7 +100,9 @@ struct FrameTimes {
 struct Game {
     app::Session session;
     platform::HeadlessPlatform& h;
-    FrameTimes* times = nullptr;  // when set, every frame's update and draw is timed
+    // When set, every frame's update and draw is timed; TESSEL_SLOW=MS names the frames slower
+    // than that on stderr.
+    FrameTimes* times = nullptr;
 
     static app::Options Options(std::uint64_t seed, int width, int height) {
         app::Options o;
@@ -127,9 +130,17 @@ struct Game {
         for (int i = 0; i < n; ++i) {
             const auto t0 = Clock::now();
             session.engine().RunFrame();
-            if (times)
+            if (times) {
                 times->ms.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                if (std::getenv("TESSEL_SLOW") &&
+                    times->ms.back() > std::atof(std::getenv("TESSEL_SLOW")))
+                    std::fprintf(stderr, "slow frame %zu: %.2f ms, %s, cached %zu of %zu\n",
+                                 times->ms.size(), times->ms.back(),
+                                 State()["state"].get<std::string>().c_str(),
+                                 h.sdlRenderer().cachedCommands(),
+                                 session.engine().lastDrawList().commands.size());
+            }
         }
     }
     json State() { return tessel::DescribeState(session.engine()); }

@@ -89,7 +89,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::s
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) {
-        scaled_ = std::make_unique<SdlScaledSprites>(renderer_);
+        // One page per way of tinting: SDL forgets (and allocates anew) how to blit a texture
+        // each time its draws switch between tinted and plain.
+        for (std::size_t k = 0; k < scaled_.size(); ++k) {
+            scaled_[k] = std::make_unique<SdlScaledSprites>(
+                renderer_, spriteFormat_,
+                k == 0 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2);
+        }
     }
     batchVertices_.reserve(1024);
     batchIndices_.reserve(1536);
@@ -156,7 +162,7 @@ engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
     }
     // In software the texture's pixels are kept readable: its scaled copies are made from them.
     TexturePtr tex(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+        SDL_CreateTexture(renderer_, spriteFormat_,
                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                           image.width, image.height));
     if (!tex) {
@@ -169,15 +175,12 @@ engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
         if (SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
             return engine::kNoTexture;
         }
-        for (int y = 0; y < image.height; ++y) {
-            std::copy_n(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4,
-                        static_cast<std::size_t>(image.width) * 4,
-                        static_cast<Uint8*>(data) + static_cast<std::ptrdiff_t>(y) * pitch);
-        }
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, spriteFormat_, data, pitch);
         SDL_UnlockTexture(tex.get());
         // A software texture's pixels stay where they are; this view reads them.
         pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, image.width, image.height, 32, pitch,
-                                                        SDL_PIXELFORMAT_RGBA32));
+                                                        spriteFormat_));
     } else {
         SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
     }
@@ -213,32 +216,43 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
     }
     ConvertVertices(list, gray);
 
-    // The layers this frame shares with the last one shown are drawn once into the layer
-    // cache and copied from it while they stay the same; the rest is drawn over the copy.
+    // The layers this frame shares with the last one shown are drawn once into a layer cache
+    // and copied from it while they stay the same; the rest is drawn over the copy. The floor
+    // holds the layers that stayed longest (backdrop, board, cells), the upper cache those
+    // above it, so a change above the floor does not draw the floor again.
     const std::size_t shared = keepLayers ? engine::CommonPrefix(list, lastList_) : 0;
-    bool fromCache = cacheValid_ && shared >= cacheCount_ && layerCacheW_ == outputW_ &&
-                     layerCacheH_ == outputH_;
-    if (keepLayers && !fromCache) {
-        cacheValid_ = false;
-        cacheCount_ = 0;
-    }
-    if (keepLayers && shared > cacheCount_ && EnsureLayerCache() &&
-        SDL_SetRenderTarget(renderer_, layerCache_.get()) == 0) {
-        if (!fromCache) {
-            const SDL_Color clear = ToSdl(list.clearColor);
-            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderClear(renderer_);
+    LayerCache& floor = layers_[0];
+    LayerCache& upper = layers_[1];
+    if (keepLayers) {
+        for (LayerCache& level : layers_) {
+            if (level.count > shared || level.w != outputW_ || level.h != outputH_) {
+                level.count = 0;
+            }
         }
-        DrawCommands(list, cacheCount_, shared, gray);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        cacheCount_ = shared;
-        cacheValid_ = true;
-        fromCache = true;
+        if (upper.count <= floor.count) {
+            upper.count = 0;
+        }
+        const std::size_t steady = SteadyLayers(list, shared);
+        if (shared > 0) {
+            if (floor.count == 0 && steady > 0) {
+                upper.count = 0;
+                Build(floor, nullptr, list, steady, gray);
+            }
+            if (floor.count == 0) {
+                Build(upper, nullptr, list, shared, gray);
+            } else if (shared > floor.count) {
+                Build(upper, upper.count > 0 ? nullptr : &floor, list, shared, gray);
+            }
+        }
     }
+    const LayerCache* top = !keepLayers       ? nullptr
+                            : upper.count > 0 ? &upper
+                            : floor.count > 0 ? &floor
+                                              : nullptr;
     std::size_t first = 0;
-    if (fromCache) {
-        SDL_RenderCopy(renderer_, layerCache_.get(), nullptr, nullptr);
-        first = cacheCount_;
+    if (top) {
+        SDL_RenderCopy(renderer_, top->texture.get(), nullptr, nullptr);
+        first = top->count;
     } else {
         const SDL_Color clear = ToSdl(list.clearColor);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -247,25 +261,66 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
     DrawCommands(list, first, list.commands.size(), gray);
 }
 
-bool SdlRenderer::EnsureLayerCache() {
-    if (layerCache_ && layerCacheW_ == outputW_ && layerCacheH_ == outputH_) {
+// The floor is laid up to where frames changed lately: the fewest layers any recent frame
+// shared with the one before (a frame that changed nothing, or everything, says nothing).
+std::size_t SdlRenderer::SteadyLayers(const engine::DrawList& list, std::size_t shared) {
+    if (shared > 0 && shared < list.commands.size()) {
+        recentShared_[recentNext_] = shared;
+        recentNext_ = (recentNext_ + 1) % recentShared_.size();
+    }
+    std::size_t steady = shared;
+    for (std::size_t v : recentShared_) {
+        if (v > 0) {
+            steady = std::min(steady, v);
+        }
+    }
+    return steady;
+}
+
+// Brings `level` up to the first `to` commands: drawn on from what it holds, or started from
+// the level below it (or the clear colour).
+void SdlRenderer::Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
+                        std::size_t to, float gray) {
+    if (!EnsureTexture(level)) {
+        level.count = 0;
+        return;
+    }
+    if (SDL_SetRenderTarget(renderer_, level.texture.get()) != 0) {
+        level.count = 0;
+        return;
+    }
+    std::size_t from = level.count;
+    if (below) {
+        SDL_RenderCopy(renderer_, below->texture.get(), nullptr, nullptr);
+        from = below->count;
+    } else if (from == 0) {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    DrawCommands(list, from, to, gray);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    level.count = to;
+}
+
+bool SdlRenderer::EnsureTexture(LayerCache& level) {
+    if (level.texture && level.w == outputW_ && level.h == outputH_) {
         return true;
     }
-    layerCache_.reset();
-    cacheValid_ = false;
-    cacheCount_ = 0;
+    level.texture.reset();
+    level.count = 0;
     if (outputW_ <= 0 || outputH_ <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
         return false;
     }
-    layerCache_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
-    if (!layerCache_) {
+    level.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    if (!level.texture) {
         return false;
     }
-    // Copied as it stands: the cache is the bottom of the frame.
-    SDL_SetTextureBlendMode(layerCache_.get(), SDL_BLENDMODE_NONE);
-    layerCacheW_ = outputW_;
-    layerCacheH_ = outputH_;
+    // Copied as it stands: a cache is the bottom of the frame.
+    SDL_SetTextureBlendMode(level.texture.get(), SDL_BLENDMODE_NONE);
+    level.w = outputW_;
+    level.h = outputH_;
     return true;
 }
 
@@ -388,7 +443,8 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         if (!pixels) {
             return false;
         }
-        from = scaled_->Find({cmd.texture, src, dst.w, dst.h}, *pixels, place);
+        const std::size_t tint = ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
+        from = scaled_[tint]->Find({cmd.texture, src, dst.w, dst.h}, *pixels, place);
         if (!from) {
             return false;
         }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,8 +50,9 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::uint64_t framesShown() const { return framesShown_; }
     std::uint64_t framesUnchanged() const { return framesUnchanged_; }
     // Leading commands of the frame kept drawn in the layer cache (0: none).
-    std::size_t cachedCommands() const { return cacheValid_ ? cacheCount_ : 0; }
-    const SdlScaledSprites* scaledSprites() const { return scaled_.get(); }
+    std::size_t cachedCommands() const { return std::max(layers_[0].count, layers_[1].count); }
+    // The scaled copies drawn plain (0), tinted (1), faded (2) or both (3).
+    const SdlScaledSprites* scaledSprites(std::size_t tint) const { return scaled_[tint].get(); }
 
   private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
@@ -58,8 +61,16 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // may be kept in (or taken from) the layer cache.
     void Draw(const engine::DrawList& list, bool keepLayers);
     void DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to, float gray);
-    // The layer cache: a screen-size texture holding the first cacheCount_ commands drawn.
-    bool EnsureLayerCache();
+    // A screen-size texture holding the frame's first `count` commands drawn (0: none).
+    struct LayerCache {
+        SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
+        int w = 0, h = 0;
+        std::size_t count = 0;
+    };
+    void Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
+               std::size_t to, float gray);
+    bool EnsureTexture(LayerCache& level);
+    std::size_t SteadyLayers(const engine::DrawList& list, std::size_t shared);
     void ConvertVertices(const engine::DrawList& list, float gray);
     void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd, bool grayed);
     void DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
@@ -83,13 +94,16 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     SDL_Renderer* renderer_;
     bool software_ = false;  // pixels drawn by the CPU: scaled sprites are worth keeping
     int outputW_ = 0, outputH_ = 0;
+    // The sprites' pixel layout. The output's own (ARGB8888) was measured no faster and blends
+    // a step or two differently, so sprites keep the layout they are made in.
+    Uint32 spriteFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::string regularFont_;
     std::string boldFont_;
     std::vector<TexturePtr> textures_;
     std::vector<engine::Vec2> textureSizes_;
     // Software only: each texture's pixels, read to make its scaled copies.
     std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> texturePixels_;
-    std::unique_ptr<SdlScaledSprites> scaled_;
+    std::array<std::unique_ptr<SdlScaledSprites>, 4> scaled_;
     std::vector<int> spanIndices_;  // one command's indices, counted from its first vertex
     std::map<int, std::unique_ptr<SdlGlyphAtlas>> atlases_;
     std::uint64_t frame_ = 0;
@@ -114,10 +128,9 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::uint64_t framesShown_ = 0;
     std::uint64_t framesUnchanged_ = 0;
 
-    TexturePtr layerCache_;
-    int layerCacheW_ = 0, layerCacheH_ = 0;
-    bool cacheValid_ = false;
-    std::size_t cacheCount_ = 0;
+    LayerCache layers_[2];                         // the floor, and the layers kept above it
+    std::array<std::size_t, 120> recentShared_{};  // layers shared, the last two seconds of changes
+    std::size_t recentNext_ = 0;
 };
 
 }  // namespace platform

@@ -12,14 +12,14 @@ constexpr int kShelfStep = 4;
 
 }  // namespace
 
-SdlScaledSprites::SdlScaledSprites(SDL_Renderer* renderer, int pageSize)
-    : renderer_(renderer), pageSize_(pageSize), slots_(kSlots) {
+SdlScaledSprites::SdlScaledSprites(SDL_Renderer* renderer, Uint32 format, int pageSize)
+    : renderer_(renderer), format_(format), pageSize_(pageSize), slots_(kSlots) {
     shelves_.reserve(kMaxShelves);
 }
 
 bool SdlScaledSprites::MakePage() {
-    page_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  pageSize_, pageSize_));
+    page_.reset(
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, pageSize_, pageSize_));
     if (!page_)
         return false;
     void* pixels = nullptr;
@@ -30,8 +30,8 @@ bool SdlScaledSprites::MakePage() {
         return false;
     }
     SDL_UnlockTexture(page_.get());
-    pageSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, pageSize_, pageSize_, 32, pitch,
-                                                          SDL_PIXELFORMAT_RGBA32));
+    pageSurface_.reset(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, pageSize_, pageSize_, 32, pitch, format_));
     if (!pageSurface_) {
         page_.reset();
         return false;

@@ -29,7 +29,8 @@ class SdlScaledSprites {
     static constexpr int kPageSize = 2048;
 
     // Borrows `renderer`, which must be a software one and outlive this object.
-    explicit SdlScaledSprites(SDL_Renderer* renderer, int pageSize = kPageSize);
+    // The copies are kept in `format`, the one of the textures they are made from.
+    SdlScaledSprites(SDL_Renderer* renderer, Uint32 format, int pageSize = kPageSize);
 
     // The page holding `key`'s copy and its place there, scaling it from `pixels` (the
     // texture's own pixels) the first time. Null when the copy is larger than a page.
@@ -54,6 +55,7 @@ class SdlScaledSprites {
     std::size_t SlotOf(const Key& key) const;
 
     SDL_Renderer* renderer_;
+    Uint32 format_;
     int pageSize_;
     SdlPtr<SDL_Texture, SDL_DestroyTexture> page_;
     SdlPtr<SDL_Surface, SDL_FreeSurface> pageSurface_;  // the page's pixels
