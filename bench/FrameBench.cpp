@@ -12,6 +12,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Session.h"
@@ -327,8 +328,8 @@ BENCHMARK(BM_MinuteOfPlay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Start-up: the session, then every frame of the loading scene and the main scene's first
-// three seconds, in CPU time.
+// Start-up: the session, then every frame of the loading scene (paced at 60 a second, as a
+// window paces it) and the main scene's first three seconds, in CPU time.
 void BM_StartUp(benchmark::State& st) {
     FrameTimes loading, main;
     double build = 0;
@@ -341,6 +342,7 @@ void BM_StartUp(benchmark::State& st) {
         while (mainFrames < 180) {
             const bool inMain = session.engine().activeScene()->name() == "MainScene";
             const double f0 = ThreadCpuMs();
+            const auto start = Clock::now();
             session.engine().RunFrame();
             const double ms = ThreadCpuMs() - f0;
             // The frame that swaps the scenes in counts as the main scene's.
@@ -349,6 +351,8 @@ void BM_StartUp(benchmark::State& st) {
                 ++mainFrames;
             } else {
                 loading.ms.push_back(ms);
+                // The lights run in real time, as in a window: the sprites decode meanwhile.
+                std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
             }
         }
     }

@@ -91,10 +91,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::s
     if (software_) {
         // One page per way of tinting: SDL forgets (and allocates anew) how to blit a texture
         // each time its draws switch between tinted and plain.
+        // A page a little over the screen's height holds a screen's worth of sprites.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const int page =
+            std::max(w, h) > 1280 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2;
         for (std::size_t k = 0; k < scaled_.size(); ++k) {
-            scaled_[k] = std::make_unique<SdlScaledSprites>(
-                renderer_, spriteFormat_,
-                k == 0 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2);
+            scaled_[k] = std::make_unique<SdlScaledSprites>(renderer_, spriteFormat_,
+                                                            k == 0 ? page : page / 2);
         }
     }
     batchVertices_.reserve(1024);
