@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "engine/KeyValueStore.h"
+#include "game/flow/MainState.h"
 #include "game/scenes/StateReport.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -127,6 +129,14 @@ struct Game {
         }
         Frames(200);
     }
+    // `seedStore` writes what the store holds before the main scene reads it.
+    Game(bool tutorial, std::uint64_t seed, void (*seedStore)(engine::KeyValueStore&))
+        : session(Options(seed, 540, 960)), h(*session.headless()) {
+        if (!tutorial)
+            session.store().SetInt("timeplay", 1);
+        seedStore(session.store());
+        Frames(200);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             const auto t0 = Clock::now();
@@ -234,6 +244,95 @@ void BM_ClearAllocations(benchmark::State& st) {
     st.counters["frames"] = static_cast<double>(frames) / st.iterations();
 }
 BENCHMARK(BM_ClearAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A restored game on a checkerboard in which no piece of the tray fits: it ends once loaded.
+void SeedLostGame(engine::KeyValueStore& store) {
+    std::string cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            cells += (r + c) % 2 == 0 ? "3-" : "9-";
+    store.SetInt("continue", 1);
+    store.SetString("continuedata", cells + "+120+O1-0+I0-0+I0-1");
+}
+
+// The first fitting place of the first piece that fits anywhere; false when none does.
+bool FirstFit(const json& s, int& slot, int& row, int& col) {
+    for (slot = 0; slot < 3; ++slot) {
+        if (s["tray"][slot]["state"] != "Show")
+            continue;
+        for (row = 0; row < 8; ++row)
+            for (col = 0; col < 8; ++col) {
+                bool fits = true;
+                for (const auto& b : s["tray"][slot]["blocks"]) {
+                    const int rr = row + b[0].get<int>(), cc = col + b[1].get<int>();
+                    fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 &&
+                           s["board"]["cells"][rr][cc] == -1;
+                }
+                if (fits)
+                    return true;
+            }
+    }
+    return false;
+}
+
+// Heap allocations over a whole game-over sequence, from the frame the game ends to the screen
+// fully up and the card closed (6.6 s), then over try again into the new game with its tray dealt
+// (2 s). Warmed by one game over and try again first, so pools and buffers have their size; the
+// measured game is played out by a bot and ends by itself.
+void BM_GameOverAllocations(benchmark::State& st) {
+    using tessel::MainState;
+    for (auto _ : st) {
+        Game g(false, 4, SeedLostGame);
+        g.Frames(400);  // the restored game's sequence, and the card gone
+        g.h.Back();
+        g.Frames(150);
+        long sequence = -1, sequenceFrames = 0;
+        // Plays until the game ends; the frame in which it ends is the first one counted.
+        auto frame = [&] {
+            const long before = gAllocations.load();
+            g.Frames(1);
+            if (sequence < 0 && MainState::state == MainState::State::Waiting)
+                sequence = 0;
+            if (sequence >= 0) {
+                sequence += gAllocations.load() - before;
+                ++sequenceFrames;
+            }
+        };
+        for (int move = 0; move < 400 && sequence < 0; ++move) {
+            const json s = g.State();
+            int slot = 0, r = 0, c = 0;
+            if (s["state"] != "Ingame" || !FirstFit(s, slot, r, c)) {
+                frame();
+                continue;
+            }
+            g.h.Press(s["tray"][slot]["screen"][0], s["tray"][slot]["screen"][1]);
+            g.Frames(2);
+            const engine::Vec2 p = g.AimAt(s, slot, r, c);
+            g.h.Move(p.x, p.y);
+            g.Frames(14);
+            g.h.Release();
+            for (int i = 0; i < 4; ++i)
+                frame();
+        }
+        if (sequence < 0) {
+            st.SkipWithError("the bot's game did not end");
+            return;
+        }
+        gTrap = std::getenv("TESSEL_TRAP_ALLOC") != nullptr;
+        while (sequenceFrames < 400)
+            frame();  // 6.6 s: the screen up and the card gone
+        const long tryAgainBefore = gAllocations.load();
+        g.h.Back();
+        g.Frames(120);
+        gTrap = false;
+        const long tryAgain = gAllocations.load() - tryAgainBefore;
+        st.counters["allocs_gameover_sequence"] = static_cast<double>(sequence);
+        st.counters["allocs_per_frame_gameover"] = static_cast<double>(sequence) / sequenceFrames;
+        st.counters["allocs_try_again"] = static_cast<double>(tryAgain);
+        st.counters["ingame_after"] = MainState::state == MainState::State::Ingame ? 1 : 0;
+    }
+}
+BENCHMARK(BM_GameOverAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A saved board where the 3 x 3 square dropped on the bottom-left corner fills rows 0-2 and
 // columns 0-2 at once: six lines, the biggest burst the board makes.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,7 +25,7 @@ class GameDriver {
   public:
     // storePath empty: memory store.
     explicit GameDriver(const std::string& storePath = {}, std::uint64_t seed = 11, int width = 360,
-                        int height = 640) {
+                        int height = 640, bool ads = true) {
         app::Options o;
         o.headless = true;
         o.automation = true;
@@ -32,6 +33,7 @@ class GameDriver {
         // A small screen keeps the software renderer quick; the bot maps through the camera.
         o.width = width;
         o.height = height;
+        o.ads = ads;
         if (storePath.empty())
             o.memoryStore = true;
         else
@@ -167,10 +169,13 @@ struct BoardView {
 struct TempStore {
     std::string path;
     TempStore() {
+        // Parameterised tests have a slash in their name.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         path =
             (std::filesystem::temp_directory_path() /
              ("tessel-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+              "-" + name + ".db"))
                 .string();
         Remove();
     }

@@ -13,6 +13,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/flow/Exit.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/StartGameScript.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
 #include "platform/ads/HouseAds.h"
@@ -207,6 +210,18 @@ std::string Session::Execute(std::string_view line) {
         if (path.empty())
             return "error: screenshot takes a file path";
         return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+    } else if (cmd == "exit") {
+        // The scene control that holds the game covered, then lands on the title or game over.
+        if (words.size() != 2 || (words[1] != "home" && words[1] != "gameover"))
+            return "error: exit takes home or gameover";
+        tessel::MainCanvas* canvas = tessel::MainCanvas::Main();
+        if (!canvas || !canvas->exitScript)
+            return "error: exit needs the main scene";
+        const bool home = words[1] == "home";
+        // Home is the title's state: the control brings the title up under the wait's cover.
+        if (home && canvas->startGameScript)
+            canvas->startGameScript->SetActive(true);
+        canvas->exitScript->StartWait(home);
     } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
                cmd == "state" || cmd == "quit") {
         if (!bare)
@@ -235,6 +250,9 @@ std::string Session::RunBare(std::string_view cmd) {
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},
                         {"interstitial", ads_->cardShown()}};
+        // The advert's card lies above every screen of the game.
+        if (ads_->cardShown())
+            state["panels"].push_back("interstitial");
         state["opened"] = h.TakeOpened();
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};

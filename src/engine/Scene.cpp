@@ -122,10 +122,14 @@ void FindWorld(Node& n, Vec2 world, Node*& hit, int& bestPriority) {
 
 }  // namespace
 
-bool Scene::IsPointerOverUi(Vec2 point) const {
+Node* Scene::UiTapAt(Vec2 point) const {
     Node* hit = nullptr;
     FindTap(*root_, point, hit);
-    return hit != nullptr;
+    return hit;
+}
+
+bool Scene::IsPointerOverUi(Vec2 point) const {
+    return UiTapAt(point) != nullptr;
 }
 
 bool Scene::DispatchUiTap() {

@@ -49,6 +49,8 @@ class Scene {
 
     // Whether a tappable UI control is under the point (screen pixels).
     bool IsPointerOverUi(Vec2 point) const;
+    // The topmost tappable UI node under the point, or none.
+    Node* UiTapAt(Vec2 point) const;
 
     // Components in creation order (never shrinks: components live as long as the scene).
     const std::vector<Component*>& components() const { return components_; }

@@ -4,20 +4,24 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
 
 namespace engine {
 class Node;
 class UiGroup;
+class UiImage;
 class UiRect;
 class UiText;
 }  // namespace engine
 
 namespace tessel {
 
-// The game-over screen. For now: hidden start, reset, and the opening of the game-over
-// sequence (saved game given up, state Waiting); the timed sequence comes later.
+// The game-over screen and the timed sequence that brings it up: a pause, the lose sound and
+// the board going gray, the full-screen advert, the camera gliding out, the panel sliding in,
+// panes and trophy popping, the final score counting up, the buttons one after another. Try
+// again plays it backwards, shortened, into a new game.
 class LostScript : public engine::Component {
   public:
     engine::UiText* scoreText = nullptr;
@@ -31,9 +35,15 @@ class LostScript : public engine::Component {
     engine::Node* moreButton = nullptr;
     engine::Node* rateButton = nullptr;
     engine::Node* soundButton = nullptr;
+    // Pops in and out with the sound button, the last of the row.
+    engine::Node* shareButton = nullptr;
     engine::Node* newObj = nullptr;
     engine::Node* overBestObj = nullptr;
     engine::UiRect* gamoverPanelRec = nullptr;
+    engine::Curve acMoveIn = engine::Curve::EaseInOut();
+    engine::Curve acMoveOut = engine::Curve::EaseInOut();
+    engine::Curve acFadeOut = engine::Curve::Linear();
+    float duration = 0.4f;
     int score = 0;
     bool pressed = false;
     engine::Vec3 startScale{0.1f, 1, 1};
@@ -42,21 +52,42 @@ class LostScript : public engine::Component {
     std::string subject = "Share Tessel Game";
     // The app's details page in the store: the text that is shared (build configuration).
     std::string storeLink;
+    // The sound button's icon; the pause menu keeps it in step as its icon 1.
+    engine::UiImage* soundIcon = nullptr;
 
     void Preload();
     void Reset();
     void GameOver(bool isGray);
     // Try again: accepted once per game over, only once the screen is fully up.
     void TryAgainButton();
+    void Next();
+    void SetScore(int value);
+    void SetBestScore();
+    void AnimScore();
     void SetActive(bool isActive);
     // Handler of the share button.
     void ShareGame();
+
+    // How far each tick of the final score's count-up goes.
+    static int CountUpStep(int finalScore);
+    // Whether the new-best mark is up, for the automation report.
+    bool NewBestShown() const;
+
+    engine::Task WaitSwitch();
+    engine::Task WaitState();
+    engine::Task ScoreUpAnim();
+    engine::Task MoveIn();
+    engine::Task MoveOut();
+    engine::Task AnimOut();
     engine::Task ShareAndroidText();
 
   private:
-    std::array<engine::Node*, 4> Buttons() const {
-        return {playButton, moreButton, rateButton, soundButton};
+    std::array<engine::Node*, 5> Buttons() const {
+        return {playButton, moreButton, rateButton, soundButton, shareButton};
     }
+    void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
+    void Shrink(engine::Node* n);
+    void Grow(engine::Node* n, engine::Vec3 to, float seconds);
 };
 
 }  // namespace tessel

@@ -12,6 +12,7 @@
 #include "game/board/Grid.h"
 #include "game/board/TypePattem.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
@@ -91,7 +92,8 @@ bool Shown(const engine::Node& n) {
     return true;
 }
 
-// Shown, and no group above it is faded out or closed to taps.
+// Shown, no group above it faded out or closed to taps, and nothing over its centre that
+// would take the tap instead (a screen laid over it).
 bool Tappable(const engine::Node& n) {
     if (!Shown(n) || !n.GetComponent<engine::TapArea>() || !n.GetComponent<engine::UiRect>())
         return false;
@@ -99,7 +101,7 @@ bool Tappable(const engine::Node& n) {
         if (const auto* g = p->GetComponent<engine::UiGroup>();
             g && (!g->interactable || g->alpha <= 0))
             return false;
-    return true;
+    return n.scene().UiTapAt(n.GetComponent<engine::UiRect>()->ScreenBox().center) == &n;
 }
 
 json ScreenRect(const engine::UiRect& rect) {
@@ -156,6 +158,10 @@ json DescribeState(engine::Engine& engine) {
         out["best"] = score->bestInt;
         out["bestShown"] = score->bestTxt ? score->bestTxt->text() : "";
     }
+    if (const LostScript* lost = canvas->lostScript)
+        out["gameOver"] = {{"scoreShown", lost->scoreText ? lost->scoreText->text() : ""},
+                           {"bestShown", lost->bestText ? lost->bestText->text() : ""},
+                           {"newBest", lost->NewBestShown()}};
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);
