@@ -106,30 +106,10 @@ TEST(FrameReuse, CachedLayersAndScaledCopiesGiveThePixelsOfAPlainDraw) {
     EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
 }
 
-// What SDL's own draw of the same triangles leaves, with no copies kept in between.
-TEST(FrameReuse, AScaledCopyBlendsLikeSdlsOwnScaledDraw) {
-    Target ours;
-    Target sdls;
-    DrawList list;
-    list.clearColor = {0.3f, 0.2f, 0.1f, 1};
-    const Vec2 half[4] = {{0.25f, 0}, {0.75f, 0}, {0.75f, 1}, {0.25f, 1}};  // a region of it
-    Rect(list, 0, ours.sprite, 3.7f, 2.2f, 77.9f, 51.4f, {1, 1, 1, 1});
-    Rect(list, 0, ours.sprite, 70, 40, 41.2f, 70.4f, {0.9f, 0.4f, 1, 0.7f}, half);
-    Rect(list, 0, ours.sprite, 140, 100, 40, 40, {1, 1, 1, 1});  // past the bottom-right edge
-    ours.renderer.Present(list);
-
-    SDL_SetRenderDrawColor(sdls.sdl.get(), 77, 51, 26, 255);
-    SDL_RenderClear(sdls.sdl.get());
-    std::vector<SDL_Vertex> v;
-    for (const engine::Vertex& e : list.vertices)
-        v.push_back({{e.position.x, e.position.y},
-                     {static_cast<Uint8>(std::lround(e.color.r * 255)),
-                      static_cast<Uint8>(std::lround(e.color.g * 255)),
-                      static_cast<Uint8>(std::lround(e.color.b * 255)),
-                      static_cast<Uint8>(std::lround(e.color.a * 255))},
-                     {e.uv.x, e.uv.y}});
-    // The plain renderer's texture for the same image: drawn through SDL's scaled path.
-    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+// The sprite's pixels, as the tests' targets load them.
+SdlPtr<SDL_Surface, SDL_FreeSurface> SpriteSurface() {
+    SdlPtr<SDL_Surface, SDL_FreeSurface> img(
+        SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const float dx = (x - 11.5f) / 12, dy = (y - 7.5f) / 8;
@@ -140,20 +120,70 @@ TEST(FrameReuse, AScaledCopyBlendsLikeSdlsOwnScaledDraw) {
             p[2] = 90;
             p[3] = static_cast<Uint8>(a * 255);
         }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdls.sdl.get(), img);
+    return img;
+}
+
+// What SDL's own draw of the same triangles leaves, with no copies kept in between.
+std::vector<Uint8> SdlsOwnDraw(const DrawList& list) {
+    Target t;
+    const SDL_Color clear{static_cast<Uint8>(std::lround(list.clearColor.r * 255)),
+                          static_cast<Uint8>(std::lround(list.clearColor.g * 255)),
+                          static_cast<Uint8>(std::lround(list.clearColor.b * 255)), 255};
+    SDL_SetRenderDrawColor(t.sdl.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(t.sdl.get());
+    std::vector<SDL_Vertex> v;
+    for (const engine::Vertex& e : list.vertices)
+        v.push_back({{e.position.x, e.position.y},
+                     {static_cast<Uint8>(std::lround(e.color.r * 255)),
+                      static_cast<Uint8>(std::lround(e.color.g * 255)),
+                      static_cast<Uint8>(std::lround(e.color.b * 255)),
+                      static_cast<Uint8>(std::lround(e.color.a * 255))},
+                     {e.uv.x, e.uv.y}});
+    const auto img = SpriteSurface();
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(t.sdl.get(), img.get());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     for (const engine::DrawCommand& cmd : list.commands) {
         std::vector<int> idx;
         for (std::uint32_t i = 0; i < cmd.count; ++i)
             idx.push_back(static_cast<int>(list.indices[cmd.first + i]));
-        SDL_RenderGeometry(sdls.sdl.get(), tex, v.data(), static_cast<int>(v.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        SDL_RenderGeometry(t.sdl.get(), cmd.texture == engine::kNoTexture ? nullptr : tex, v.data(),
+                           static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
     }
-    SDL_RenderPresent(sdls.sdl.get());
+    SDL_RenderPresent(t.sdl.get());
     SDL_DestroyTexture(tex);
-    SDL_FreeSurface(img);
-    EXPECT_TRUE(ours.Pixels() == sdls.Pixels());
+    return t.Pixels();
+}
+
+TEST(FrameReuse, AScaledCopyBlendsLikeSdlsOwnScaledDraw) {
+    Target ours;
+    DrawList list;
+    list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+    const Vec2 half[4] = {{0.25f, 0}, {0.75f, 0}, {0.75f, 1}, {0.25f, 1}};  // a region of it
+    Rect(list, 0, ours.sprite, 3.7f, 2.2f, 77.9f, 51.4f, {1, 1, 1, 1});
+    Rect(list, 0, ours.sprite, 70, 40, 41.2f, 70.4f, {0.9f, 0.4f, 1, 0.7f}, half);
+    Rect(list, 0, ours.sprite, 140, 100, 40, 40, {1, 1, 1, 1});  // past the bottom-right edge
+    ours.renderer.Present(list);
+    EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list));
+}
+
+// A full-screen opaque shade hides what lies under it, so that is left undrawn; a faded one
+// does not.
+TEST(FrameReuse, WhatAnOpaqueFullScreenFillCoversIsLeftOutAndNothingElse) {
+    for (float shadeAlpha : {1.0f, 0.96f}) {
+        Target ours;
+        for (float moved : {0.0f, 3.0f, 3.0f, 6.0f}) {
+            DrawList list;
+            list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+            Rect(list, 0, ours.sprite, 3.7f + moved, 2.2f, 77.9f, 51.4f, {1, 1, 1, 1});
+            Rect(list, 1, engine::kNoTexture, -0.4f, -0.7f, 161, 121,
+                 {0.1f, 0.1f, 0.3f, shadeAlpha});
+            Rect(list, 2, ours.sprite, 40 + moved, 30, 50.5f, 33.3f, {1, 0.8f, 0.6f, 0.9f});
+            list.SortByLayer();
+            ours.renderer.Present(list);
+            EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << shadeAlpha << " " << moved;
+        }
+    }
 }
 
 }  // namespace

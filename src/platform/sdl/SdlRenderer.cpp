@@ -225,6 +225,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
     // holds the layers that stayed longest (backdrop, board, cells), the upper cache those
     // above it, so a change above the floor does not draw the floor again.
     const std::size_t shared = keepLayers ? engine::CommonPrefix(list, lastList_) : 0;
+    cover_ = LastCover(list);
     LayerCache& floor = layers_[0];
     LayerCache& upper = layers_[1];
     if (keepLayers) {
@@ -237,7 +238,8 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
             upper.count = 0;
         }
         const std::size_t steady = SteadyLayers(list, shared);
-        if (shared > 0) {
+        // Layers under an opaque cover are not worth keeping: nothing of them shows.
+        if (shared > 0 && !(cover_ > 0 && cover_ >= shared)) {
             if (floor.count == 0 && steady > 0) {
                 upper.count = 0;
                 Build(floor, nullptr, list, steady, gray);
@@ -254,7 +256,10 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
                             : floor.count > 0 ? &floor
                                               : nullptr;
     std::size_t first = 0;
-    if (top) {
+    // An opaque fill over the whole screen (the full-screen advert's shade) hides all below it.
+    if (cover_ > 0 && (!top || cover_ >= top->count)) {
+        first = cover_;
+    } else if (top) {
         SDL_RenderCopy(renderer_, top->texture.get(), nullptr, nullptr);
         first = top->count;
     } else {
@@ -281,6 +286,41 @@ std::size_t SdlRenderer::SteadyLayers(const engine::DrawList& list, std::size_t 
     return steady;
 }
 
+// The last command that paints every pixel with one opaque colour, so nothing drawn before
+// it shows; 0 when there is none. SDL fills such a rectangle with exactly its colour.
+std::size_t SdlRenderer::LastCover(const engine::DrawList& list) const {
+    for (std::size_t i = list.commands.size(); i-- > 0;) {
+        const engine::DrawCommand& cmd = list.commands[i];
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.texture != engine::kNoTexture ||
+            cmd.count != 6) {
+            continue;
+        }
+        const engine::VertexSpan span = engine::SpanOf(list, cmd);
+        if (span.count != 4 || span.min.x > 0 || span.min.y > 0 ||
+            span.max.x < static_cast<float>(outputW_) ||
+            span.max.y < static_cast<float>(outputH_)) {
+            continue;
+        }
+        const SDL_Vertex* v = vertices_.data() + span.first;
+        const std::uint32_t* idx = list.indices.data() + cmd.first;
+        const std::uint32_t b = span.first;
+        const bool upright =
+            idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
+            idx[5] == b + 3 && v[1].position.x == v[2].position.x &&
+            v[1].position.y == v[0].position.y && v[3].position.x == v[0].position.x &&
+            v[3].position.y == v[2].position.y;
+        bool opaque = upright;
+        for (int k = 0; k < 4 && opaque; ++k) {
+            opaque = v[k].color.a == 255 && v[k].color.r == v[0].color.r &&
+                     v[k].color.g == v[0].color.g && v[k].color.b == v[0].color.b;
+        }
+        if (opaque) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 // Brings `level` up to the first `to` commands: drawn on from what it holds, or started from
 // the level below it (or the clear colour).
 void SdlRenderer::Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
@@ -294,7 +334,9 @@ void SdlRenderer::Build(LayerCache& level, const LayerCache* below, const engine
         return;
     }
     std::size_t from = level.count;
-    if (below) {
+    if (cover_ > 0 && cover_ >= (below ? below->count : from) && cover_ < to) {
+        from = cover_;  // paints every pixel: what lies under it is not needed
+    } else if (below) {
         SDL_RenderCopy(renderer_, below->texture.get(), nullptr, nullptr);
         from = below->count;
     } else if (from == 0) {

@@ -71,6 +71,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
                std::size_t to, float gray);
     bool EnsureTexture(LayerCache& level);
     std::size_t SteadyLayers(const engine::DrawList& list, std::size_t shared);
+    std::size_t LastCover(const engine::DrawList& list) const;
     void ConvertVertices(const engine::DrawList& list, float gray);
     void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd, bool grayed);
     void DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
@@ -131,6 +132,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     LayerCache layers_[2];                         // the floor, and the layers kept above it
     std::array<std::size_t, 120> recentShared_{};  // layers shared, the last two seconds of changes
     std::size_t recentNext_ = 0;
+    std::size_t cover_ = 0;  // this frame's last opaque full-screen fill (0: none)
 };
 
 }  // namespace platform
