@@ -415,30 +415,36 @@ void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::Draw
         return;
     }
     SDL_Texture* texture = TextureOf(cmd.texture);
-    if (!grayed) {
-        if (software_ && texture && DrawAsCopy(list, cmd, span)) {
-            return;
+    const auto id = static_cast<std::size_t>(cmd.texture);
+    auto draw = [&](SDL_Texture* from, SDL_Surface* pixels, int key,
+                    const std::vector<SDL_Vertex>& vertices) {
+        if (!software_ || !from || !DrawAsCopy(list, cmd, span, vertices, from, pixels, key)) {
+            DrawGeometry(list, cmd, span, from, vertices);
         }
-        DrawGeometry(list, cmd, span, texture, vertices_);
+    };
+    if (!grayed) {
+        draw(texture, texture ? texturePixels_[id].get() : nullptr, cmd.texture, vertices_);
         return;
     }
     SDL_Texture* twin = texture ? GrayTwinOf(cmd.texture) : nullptr;
     if (!twin) {
         // Vertex colours alone blend exactly; a texture without a twin keeps its own colours.
-        DrawGeometry(list, cmd, span, texture, grayVertices_);
+        draw(texture, texture ? texturePixels_[id].get() : nullptr, cmd.texture, grayVertices_);
         return;
     }
     // The colour texture, then its gray twin over it at the gray amount: exact where the
     // texture is opaque, a little darker behind its soft edges.
-    DrawGeometry(list, cmd, span, texture, vertices_);
-    DrawGeometry(list, cmd, span, twin, twinVertices_);
+    draw(texture, texturePixels_[id].get(), cmd.texture, vertices_);
+    draw(twin, grayTwinPixels_[id].get(), -2 - cmd.texture, twinVertices_);
 }
 
 // The software renderer draws an upright, evenly coloured sprite quad as a copy of a
 // rectangle, with the same whole-pixel rectangles it would take; a copy at another size is
 // scaled once and kept, so the frame only blends.
 bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                             const engine::VertexSpan& span) {
+                             const engine::VertexSpan& span,
+                             const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture,
+                             SDL_Surface* pixels, int key) {
     if (cmd.count != 6 || span.count != 4) {
         return false;
     }
@@ -448,7 +454,7 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         idx[5] != b + 3) {
         return false;
     }
-    const SDL_Vertex* v = vertices_.data() + b;
+    const SDL_Vertex* v = vertices.data() + b;
     const float x0 = v[0].position.x, y0 = v[0].position.y;
     const float x2 = v[2].position.x, y2 = v[2].position.y;
     if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
@@ -482,15 +488,14 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         dst.y + dst.h <= 0) {
         return true;  // covers no pixel
     }
-    SDL_Texture* from = textures_[id].get();
+    SDL_Texture* from = texture;
     SDL_Rect place = src;
     if (src.w != dst.w || src.h != dst.h) {
-        SDL_Surface* pixels = texturePixels_[id].get();
         if (!pixels) {
             return false;
         }
         const std::size_t tint = ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
-        from = scaled_[tint]->Find({cmd.texture, src, dst.w, dst.h}, *pixels, place);
+        from = scaled_[tint]->Find({key, src, dst.w, dst.h}, *pixels, place);
         if (!from) {
             return false;
         }
@@ -519,6 +524,7 @@ void SdlRenderer::DrawGeometry(const engine::DrawList& list, const engine::DrawC
 void SdlRenderer::PrepareGrayTwins(const engine::DrawList& list) {
     if (grayTwins_.size() < textures_.size()) {
         grayTwins_.resize(textures_.size());
+        grayTwinPixels_.resize(textures_.size());
         grayTwinTried_.resize(textures_.size(), false);
     }
     for (const engine::DrawCommand& cmd : list.commands) {
@@ -575,12 +581,27 @@ SdlRenderer::TexturePtr SdlRenderer::MakeGrayTwin(engine::TextureId id) {
         const Uint8 l = ToByte(Luminance(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f);
         pixels[i] = pixels[i + 1] = pixels[i + 2] = l;
     }
-    TexturePtr twin(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+    TexturePtr twin(SDL_CreateTexture(
+        renderer_, spriteFormat_,
+        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h));
     if (!twin) {
         return {};
     }
-    SDL_UpdateTexture(twin.get(), nullptr, pixels.data(), w * 4);
+    if (software_) {
+        // Readable like the colour texture, for its scaled copies.
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(twin.get(), nullptr, &data, &pitch) != 0) {
+            return {};
+        }
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, spriteFormat_, data,
+                          pitch);
+        SDL_UnlockTexture(twin.get());
+        grayTwinPixels_[static_cast<std::size_t>(id)].reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, spriteFormat_));
+    } else {
+        SDL_UpdateTexture(twin.get(), nullptr, pixels.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(twin.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(twin.get(), SDL_ScaleModeLinear);
     return twin;

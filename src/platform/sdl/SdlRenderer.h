@@ -78,8 +78,10 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
                       const engine::VertexSpan& span, SDL_Texture* texture,
                       const std::vector<SDL_Vertex>& vertices);
     // A sprite quad drawn as a copy of a rectangle, scaled once; false: not such a quad.
+    // `key` names the texture among the scaled copies (a gray twin has its own).
     bool DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                    const engine::VertexSpan& span);
+                    const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices,
+                    SDL_Texture* texture, SDL_Surface* pixels, int key);
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
     // Gray blend of world draws: each texture drawn gray gets a luminance twin, made the first
     // time it is needed, before the frame starts drawing.
@@ -115,6 +117,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::vector<SDL_Vertex> grayVertices_;
     std::vector<SDL_Vertex> twinVertices_;
     std::vector<TexturePtr> grayTwins_;  // by texture id; null until needed
+    std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> grayTwinPixels_;  // software only
     std::vector<bool> grayTwinTried_;
     // Glyph quads waiting to be drawn with one texture.
     std::vector<SDL_Vertex> batchVertices_;
