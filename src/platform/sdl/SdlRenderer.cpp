@@ -238,6 +238,10 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
             upper.count = 0;
         }
         const std::size_t steady = SteadyLayers(list, shared);
+        if (software_) {
+            DrawKeepingOnScreen(list, shared, steady, gray);
+            return;
+        }
         // Layers under an opaque cover are not worth keeping: nothing of them shows.
         if (shared > 0 && !(cover_ > 0 && cover_ >= shared)) {
             if (floor.count == 0 && steady > 0) {
@@ -268,6 +272,61 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
         SDL_RenderClear(renderer_);
     }
     DrawCommands(list, first, list.commands.size(), gray);
+}
+
+// In software the layers are drawn on the screen itself and the screen read into a cache
+// once they are down: every draw goes to the one surface, so SDL keeps each texture's blit
+// set-up (switching targets makes it set them up, and allocate, again).
+void SdlRenderer::DrawKeepingOnScreen(const engine::DrawList& list, std::size_t shared,
+                                      std::size_t steady, float gray) {
+    LayerCache& floor = layers_[0];
+    LayerCache& upper = layers_[1];
+    const LayerCache* base = upper.count > 0 ? &upper : floor.count > 0 ? &floor : nullptr;
+    std::size_t at = 0;
+    if (cover_ > 0 && (!base || cover_ >= base->count)) {
+        at = cover_;  // an opaque fill over the whole screen hides all below it
+    } else if (base) {
+        SDL_RenderCopy(renderer_, base->texture.get(), nullptr, nullptr);
+        at = base->count;
+    } else {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    // Layers under an opaque cover are not worth keeping: nothing of them shows.
+    if (shared > 0 && !(cover_ > 0 && cover_ >= shared)) {
+        if (floor.count == 0 && steady > at) {
+            DrawCommands(list, at, steady, gray);
+            at = steady;
+            Keep(floor, steady);
+            upper.count = 0;
+        }
+        if (shared > at) {
+            DrawCommands(list, at, shared, gray);
+            at = shared;
+            Keep(upper, shared);
+        }
+    }
+    DrawCommands(list, at, list.commands.size(), gray);
+}
+
+// The screen as drawn so far, read into `level` as its first `count` commands.
+void SdlRenderer::Keep(LayerCache& level, std::size_t count) {
+    level.count = 0;
+    if (!EnsureTexture(level)) {
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(level.texture.get(), nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(level.texture.get());
+    if (read) {
+        level.count = count;
+    }
 }
 
 // The floor is laid up to where frames changed lately: the fewest layers any recent frame
@@ -355,11 +414,14 @@ bool SdlRenderer::EnsureTexture(LayerCache& level) {
     }
     level.texture.reset();
     level.count = 0;
-    if (outputW_ <= 0 || outputH_ <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+    if (outputW_ <= 0 || outputH_ <= 0 ||
+        (!software_ && SDL_RenderTargetSupported(renderer_) != SDL_TRUE)) {
         return false;
     }
-    level.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    // Software reads the screen into it; other renderers draw into it.
+    level.texture.reset(SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_ARGB8888,
+        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
     if (!level.texture) {
         return false;
     }

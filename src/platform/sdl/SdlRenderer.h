@@ -70,6 +70,9 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
                std::size_t to, float gray);
     bool EnsureTexture(LayerCache& level);
+    void DrawKeepingOnScreen(const engine::DrawList& list, std::size_t shared, std::size_t steady,
+                             float gray);
+    void Keep(LayerCache& level, std::size_t count);
     std::size_t SteadyLayers(const engine::DrawList& list, std::size_t shared);
     std::size_t LastCover(const engine::DrawList& list) const;
     void ConvertVertices(const engine::DrawList& list, float gray);
