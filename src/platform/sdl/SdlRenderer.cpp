@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 // Fonts for sizes seen in a while; a scaling animation passes through many sizes.
-constexpr std::size_t kMaxAtlases = 32;
+constexpr std::size_t kMaxAtlases = 64;
 constexpr int kMaxPixelSize = 1024;
 
 Uint8 ToByte(float v) {
@@ -25,6 +25,11 @@ Uint8 ToByte(float v) {
 
 SDL_Color ToSdl(const engine::Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// How SDL blits a draw of this colour: plain (0), tinted (1), faded (2) or both (3).
+int TintOf(SDL_Color c) {
+    return ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
 }
 
 // Rec. 709 luminance, the weights the palette's gray steps use.
@@ -556,7 +561,7 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         if (!pixels) {
             return false;
         }
-        const std::size_t tint = ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
+        const auto tint = static_cast<std::size_t>(TintOf(c));
         from = scaled_[tint]->Find({key, src, dst.w, dst.h}, *pixels, place);
         if (!from) {
             return false;
@@ -678,7 +683,8 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
     if (size <= 0) {
         return;
     }
-    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size);
+    const SDL_Color fill = ToSdl(Grayed(cmd.color, gray));
+    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size, TintOf(fill));
     const char* s = list.text.data() + cmd.first;
     const std::size_t n = cmd.count;
 
@@ -696,25 +702,26 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
     left = std::round(left);
     const float top = std::round(cmd.anchor.y - (atlas.ascent() + atlas.descent()) * 0.5f);
 
-    auto emit = [&](float dx, float dy, SDL_Color color) {
+    auto emit = [&](SdlGlyphAtlas& from, float dx, float dy, SDL_Color color) {
         float x = left + dx;
         for (std::size_t i = 0; i < n;) {
-            const SdlGlyphAtlas::Glyph& g = atlas.Get(NextCodepoint(s, n, i));
+            const SdlGlyphAtlas::Glyph& g = from.Get(NextCodepoint(s, n, i));
             AddGlyph(g, x, top + dy, color);
             x += g.advance;
         }
     };
     if (cmd.outlinePixels > 0 && cmd.outlineColor.a > 0) {
         const SDL_Color oc = ToSdl(Grayed(cmd.outlineColor, gray));
+        SdlGlyphAtlas& outline = Atlas(cmd.bold, size, TintOf(oc));
         const float o = cmd.outlinePixels;
         constexpr float d = 0.70710678f;
         const std::array<engine::Vec2, 8> dirs{
             {{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0}, {-d, -d}, {0, -1}, {d, -d}}};
         for (const engine::Vec2& dir : dirs) {
-            emit(dir.x * o, dir.y * o, oc);
+            emit(outline, dir.x * o, dir.y * o, oc);
         }
     }
-    emit(0, 0, ToSdl(Grayed(cmd.color, gray)));
+    emit(atlas, 0, 0, fill);
     Flush();
 }
 
@@ -750,8 +757,10 @@ void SdlRenderer::Flush() {
     batchTexture_ = nullptr;
 }
 
-SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize) {
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
+// Glyphs drawn plain and tinted come from separate atlases, as the scaled copies do: SDL
+// forgets a texture's blit set-up whenever its draws switch between the two.
+SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize, int tint) {
+    const int key = (pixelSize * 2 + (bold ? 1 : 0)) * 4 + tint;
     auto it = atlases_.find(key);
     if (it == atlases_.end()) {
         it = atlases_

@@ -91,7 +91,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void PrepareGrayTwins(const engine::DrawList& list);
     TexturePtr MakeGrayTwin(engine::TextureId id);
     SDL_Texture* GrayTwinOf(engine::TextureId id) const;
-    SdlGlyphAtlas& Atlas(bool bold, int pixelSize);
+    SdlGlyphAtlas& Atlas(bool bold, int pixelSize, int tint);
     void EvictOldAtlases();
     SDL_Texture* TextureOf(engine::TextureId id) const;
     void AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color);
