@@ -72,7 +72,6 @@ void Engine::ActivatePendingScene() {
         if (!pendingLoad_->allowSceneActivation && !assets_->DecodingDone())
             return;
         pending_ = Build(pendingLoad_->name);
-        assets_->DropDecoded();
         pendingLoad_->isDone = true;
     }
     if (!pendingLoad_->allowSceneActivation)
@@ -83,6 +82,8 @@ void Engine::ActivatePendingScene() {
     // Woken inside this frame: a wait begun in Awake or OnEnable ends in a later one.
     ShowClock(*scene_, false);
     scene_->AwakeAll();
+    // What the scene's build and awakening did not ask for is let go.
+    assets_->DropDecoded();
 }
 
 void Engine::ReadInput(const PlatformEvents& ev) {
