@@ -160,6 +160,7 @@ void Tap(GameDriver& g, const json& button) {
     g.Step(1);
     g.Do("release");
     g.Step(1);
+    g.Step(3);  // a button acts once it has grown, 0.05 s after the tap
 }
 
 class GameOverScreen : public ::testing::Test {

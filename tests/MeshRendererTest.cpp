@@ -8,9 +8,12 @@ namespace {
 using MeshRendererTest = WorldFixture;
 
 TEST_F(MeshRendererTest, VerticesGoThroughTheNodeAndCamera) {
+    engine::Mesh triangle;
+    triangle.vertices = {{0, 0}, {1, 0}, {0, 1}};
+    triangle.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}};
+    triangle.triangles = {0, 1, 2};
     auto& mesh = node->AddComponent<engine::MeshRenderer>();
-    mesh.vertices = {{{0, 0}, {1, 0, 0, 1}}, {{1, 0}, {0, 1, 0, 1}}, {{0, 1}, {0, 0, 1, 0.5f}}};
-    mesh.indices = {0, 1, 2};
+    mesh.mesh = &triangle;
     mesh.tint = {1, 1, 1, 0.5f};
     node->localPosition = {2, 1, 0};
     node->localScale = {2, 2, 1};
@@ -26,7 +29,7 @@ TEST_F(MeshRendererTest, VerticesGoThroughTheNodeAndCamera) {
         const engine::Vec2 want = camera->WorldToScreen(expected[i]);
         EXPECT_NEAR(v.position.x, want.x, 1e-3f) << i;
         EXPECT_NEAR(v.position.y, want.y, 1e-3f) << i;
-        EXPECT_FLOAT_EQ(v.color.a, mesh.vertices[i].color.a * 0.5f);
+        EXPECT_FLOAT_EQ(v.color.a, triangle.colors[i].a * 0.5f);
     }
     EXPECT_FLOAT_EQ(list.vertices[0].color.r, 1);
 }

@@ -54,6 +54,7 @@ void Tap(GameDriver& g, const std::string& panel, const std::string& name) {
     g.Step(1);
     g.Do("release");
     g.Step(1);
+    g.Step(3);  // the button acts once it has grown, 0.05 s after the tap
 }
 
 bool HasPanel(const json& s, const std::string& name) {
@@ -143,7 +144,8 @@ TEST_P(PauseOpenClose, OpensSlidingInAndClosesSlidingOut) {
     s = g.State();
     EXPECT_EQ(s["state"], "Pause");
     EXPECT_TRUE(HasPanel(s, "pause"));
-    EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), 1);
+    // The pause button clicks as well as the menu; both restart the one source: heard once.
+    EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), how.openByBack ? 1 : 2);
     // Mid-slide the panel is still left of the middle and moving right.
     float lastX = -1e9f;
     for (int f = 0; f < 4; ++f) {
@@ -254,7 +256,8 @@ TEST(PauseMenu, RefusedInTheTutorialAndDuringTheGameOverSequence) {
             EXPECT_EQ(s["state"], expected);
             EXPECT_FALSE(HasPanel(s, "pause"));
         }
-        EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), 0);
+        // The button clicks as any button does; the menu's own click stays away.
+        EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), 1);
     }
 }
 
@@ -360,7 +363,9 @@ TEST(PauseMenu, SoundSwitchSurvivesARestartOfTheProgram) {
         const bool nowOn = !run.shownOn;
         EXPECT_EQ(g.session().store().GetInt("sound"), nowOn ? 1 : 0);
         EXPECT_EQ(pause.soundIgame2->sprite, nowOn ? pause.soundOn2 : pause.soundOff2);
-        EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), nowOn ? 1 : 0)
+        // The switch's click and the button's restart the one source: heard once, and only
+        // when turned on (the button clicks after its action).
+        EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), nowOn ? 2 : 0)
             << "heard only when turned on";
     }
 }

@@ -95,6 +95,9 @@ TEST(ServicesScenario, CardKeepsTapsFromTheGameUntilATapClosesIt) {
     ASSERT_TRUE(s["ads"]["interstitial"]);
     EXPECT_EQ(s["ads"]["interstitialsShown"], 1);
     EXPECT_GT(OverlayCommands(g.session()), 0);
+    // Reported as the top screen, with nothing under it to press.
+    EXPECT_EQ(s["panels"].back(), "interstitial");
+    EXPECT_TRUE(s["buttons"].empty());
 
     // A tap on the pause button goes to the card.
     g.Do("press " + PausePoint());
@@ -108,7 +111,7 @@ TEST(ServicesScenario, CardKeepsTapsFromTheGameUntilATapClosesIt) {
     g.Do("press " + PausePoint());
     g.Step(2);
     g.Do("release");
-    g.Step(2);
+    g.Step(4);  // the button grows for 0.05 s before it acts
     EXPECT_EQ(g.State()["state"], "Pause") << "the same tap reaches the game once the card is gone";
 }
 

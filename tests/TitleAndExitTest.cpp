@@ -42,6 +42,7 @@ class TitleAndExit : public ::testing::Test {
         g.Step(1);
         ASSERT_EQ(g.Do("release"), "ok");
         g.Step(1);
+        g.Step(3);  // a button acts once it has grown, 0.05 s after the tap
     }
     void ToTitle() {
         ASSERT_EQ(g.Do("exit home"), "ok");

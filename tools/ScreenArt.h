@@ -245,6 +245,22 @@ inline engine::Image Glow(int size = 512) {
     return c.ToImage();
 }
 
+// A four-pointed glint: two thin streaks through a soft white core (the title's shine).
+inline engine::Image Sparkle(int size = 256) {
+    Canvas c(size, size);
+    const double m = size / 2.0;
+    c.Fill(Circle({m, m}, m), [&](P p) {
+        const P d = p - P{m, m};
+        const double ax = std::abs(d.x) / m, ay = std::abs(d.y) / m;
+        const double streaks =
+            std::max(std::exp(-ay * 28.0) * (1.0 - ax), std::exp(-ax * 28.0) * (1.0 - ay));
+        const double core = std::exp(-Len(d) / m * 6.0);
+        const double a = std::clamp(streaks + core, 0.0, 1.0);
+        return Rgba{1.0, 0.97, 0.88, a};
+    });
+    return c.ToImage();
+}
+
 // White rays from the centre, fading out towards the edge; tinted and turned by the scene.
 inline engine::Image Sunburst(int size = 1024, int rays = 16) {
     Canvas c(size, size);
@@ -389,6 +405,7 @@ inline std::vector<std::pair<std::string, engine::Image>> ScreenSprites() {
     out.emplace_back("new_best", NewBest());
     out.emplace_back("new_best_star", NewBestStar());
     out.emplace_back("sunburst", Sunburst());
+    out.emplace_back("sparkle", Sparkle());
     out.emplace_back("notice_pill", NoticePill());
     out.emplace_back("banner_strip", BannerStrip());
     out.emplace_back("app_icon", AppIcon(256));

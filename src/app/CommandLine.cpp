@@ -58,6 +58,7 @@ std::string Usage() {
            "                      screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
+           "  --fps               show the frame time and rate at the top left\n"
            "  --help              this text\n";
 }
 
@@ -79,6 +80,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.memoryStore = true;
         } else if (a == "--automation") {
             o.automation = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--size") {

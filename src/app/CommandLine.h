@@ -19,7 +19,8 @@ struct Options {
     std::optional<std::string> screenshot;
     bool automation = false;
     std::optional<std::string> assets;
-    bool ads = true;  // the house adverts; --ads off leaves them out
+    bool ads = true;   // the house adverts; --ads off leaves them out
+    bool fps = false;  // the frame-time line
     bool help = false;
 };
 

@@ -137,7 +137,7 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(*engine_);
+    tessel::RegisterScenes(*engine_, {options_.fps});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -250,9 +250,11 @@ std::string Session::RunBare(std::string_view cmd) {
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},
                         {"interstitial", ads_->cardShown()}};
-        // The advert's card lies above every screen of the game.
-        if (ads_->cardShown())
+        // The advert's card lies above every screen of the game and takes every tap.
+        if (ads_->cardShown()) {
             state["panels"].push_back("interstitial");
+            state["buttons"] = nlohmann::json::array();
+        }
         state["opened"] = h.TakeOpened();
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};

@@ -121,4 +121,11 @@ ClipId Assets::GetClip(const std::string& name) {
     return id;
 }
 
+Material& Assets::GetMaterial(const std::string& name) {
+    std::unique_ptr<Material>& m = materials_[name];
+    if (!m)
+        m = std::make_unique<Material>();
+    return *m;
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Image.h"
+#include "engine/Material.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ class Assets {
     // The image behind a sprite file, for code that reads pixels.
     std::optional<Image> LoadImage(const std::string& name);
 
+    // The shared material of that name, made on first request; every mesh drawing with it sees
+    // the colours set on it.
+    Material& GetMaterial(const std::string& name);
+
     ImageCodec& codec() { return codec_; }
 
     // Decodes every sprite file on a worker thread (when the codec allows), so a scene built
@@ -60,6 +65,7 @@ class Assets {
     std::map<std::string, std::vector<std::unique_ptr<Sprite>>> sheetStore_;
     std::map<std::string, std::vector<const Sprite*>> sheets_;
     std::map<std::string, ClipId> clips_;
+    std::map<std::string, std::unique_ptr<Material>> materials_;
     std::atomic<bool> stopDecoding_{false};
     std::vector<std::future<std::map<std::string, Image>>> decoding_;
     std::map<std::string, Image> decoded_;

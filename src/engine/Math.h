@@ -71,6 +71,10 @@ inline Vec2 RotateDegrees(Vec2 v, float degrees) {
     const float c = std::cos(rad), s = std::sin(rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+// How much a turn of `degrees` about the y axis narrows a flat thing seen from the front.
+inline float CosDegrees(float degrees) {
+    return degrees == 0 ? 1.0f : std::cos(degrees * std::numbers::pi_v<float> / 180.0f);
+}
 // Round to nearest, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
 // Beyond the int range the result holds at its end (converting would be undefined); NaN is 0.
 inline int RoundHalfEven(float v) {

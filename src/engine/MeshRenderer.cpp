@@ -3,25 +3,48 @@
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/RenderContext.h"
+#include "engine/UiRect.h"
 
 namespace engine {
 
+Color MeshRenderer::VertexColor(std::size_t i) const {
+    if (mesh->HasColors())
+        return mesh->colors[i] * tint;
+    return (material ? material->color : Color::White()) * tint;
+}
+
 void MeshRenderer::Render(RenderContext& ctx) const {
-    if (!ctx.camera || vertices.empty() || indices.empty())
+    if (!mesh || mesh->vertices.empty() || mesh->triangles.empty())
         return;
     const Node& n = node();
+    const UiRect* rect = n.GetComponent<UiRect>();
+    if (!rect && !ctx.camera)
+        return;
+    UiRect::Box box;
+    if (rect)
+        box = rect->ScreenBox();
     // Written straight into the frame's vertex buffer: no scratch copy per frame.
     const auto base = static_cast<std::uint32_t>(ctx.list.vertices.size());
-    for (const MeshVertex& v : vertices) {
-        const Vec2 world = n.TransformPoint(Vec3{v.position}).xy();
-        ctx.list.vertices.push_back({ctx.camera->WorldToScreen(world), v.color * tint, {}});
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+        const Vec2 v = mesh->vertices[i];
+        Color c = VertexColor(i);
+        Vec2 screen;
+        if (rect) {
+            const Vec2 d = RotateDegrees({v.x * box.size.x, v.y * box.size.y}, box.rotation);
+            screen = box.center + Vec2{d.x, -d.y};  // y up to screen y down
+            c.a *= ctx.uiAlpha;
+        } else {
+            screen = ctx.camera->WorldToScreen(n.TransformPoint(Vec3{v}).xy());
+        }
+        ctx.list.vertices.push_back({screen, c, {}});
     }
     DrawCommand cmd;
-    cmd.layer = sortingOrder;
+    cmd.layer = rect ? kUiLayerBase : sortingOrder;
     cmd.first = static_cast<std::uint32_t>(ctx.list.indices.size());
-    cmd.count = static_cast<std::uint32_t>(indices.size());
-    for (std::uint32_t i : indices)
-        ctx.list.indices.push_back(base + i);
+    cmd.count = static_cast<std::uint32_t>(mesh->triangles.size());
+    const auto vertexCount = static_cast<std::uint32_t>(mesh->vertices.size());
+    for (std::uint32_t i : mesh->triangles)
+        ctx.list.indices.push_back(base + (i < vertexCount ? i : 0));
     ctx.list.commands.push_back(cmd);
 }
 

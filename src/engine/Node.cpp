@@ -23,6 +23,7 @@ Node* Node::Find(std::string_view name) const {
 Vec3 Node::TransformPoint(Vec3 local) const {
     const Vec3 s = localScale;
     Vec2 p = RotateDegrees({local.x * s.x, local.y * s.y}, localEuler.z);
+    p.x *= CosDegrees(localEuler.y);  // a turn about y narrows it on screen
     Vec3 inParent{p.x + localPosition.x, p.y + localPosition.y, local.z * s.z + localPosition.z};
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }

@@ -12,6 +12,7 @@ class SpriteRenderer : public Component {
     const Sprite* sprite = nullptr;
     Color color = Color::White();
     int sortingOrder = 0;
+    bool enabled = true;  // false: not drawn (the node keeps running)
 
     // Half-size in world units at scale 1 (zero without a sprite).
     Vec2 Extent() const { return sprite ? sprite->Extent() : Vec2{}; }

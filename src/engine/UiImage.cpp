@@ -10,7 +10,7 @@ namespace engine {
 
 void UiImage::Render(RenderContext& ctx) const {
     const UiRect* rect = node().GetComponent<UiRect>();
-    if (!rect)
+    if (!enabled || !rect)
         return;
     Color c = color;
     c.a *= ctx.uiAlpha;

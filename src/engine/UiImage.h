@@ -12,6 +12,7 @@ class UiImage : public Component {
     const Sprite* sprite = nullptr;
     Color color = Color::White();
     bool preserveAspect = false;
+    bool enabled = true;  // false: not drawn (the node keeps running and taking taps)
     void Render(RenderContext& ctx) const override;
 };
 

@@ -54,7 +54,8 @@ Frame FrameOf(const Node& n, const Canvas* canvas, Vec2 canvasSize) {
     Frame f;
     f.origin = up.Map(pivotInParent);
     f.rotation = up.rotation + n.localEuler.z;
-    f.scale = {up.scale.x * n.localScale.x, up.scale.y * n.localScale.y};
+    f.scale = {up.scale.x * n.localScale.x * CosDegrees(n.localEuler.y),
+               up.scale.y * n.localScale.y};
     f.rectMin = {-rect->pivot.x * size.x, -rect->pivot.y * size.y};
     f.rectSize = size;
     return f;

@@ -18,7 +18,11 @@ void ScreenCtr::Fix(int numberRow, int numberCol) {
 }
 
 void ScreenCtr::ScaleToFitBg() {
-    const engine::Vec2 size = BG->GetComponent<engine::SpriteRenderer>()->Extent() * 2;
+    // A sprite backdrop by its bounds; a gradient mesh is the unit square.
+    const auto* sprite = BG->GetComponent<engine::SpriteRenderer>();
+    const engine::Vec2 size = sprite ? sprite->Extent() * 2 : engine::Vec2{1, 1};
+    if (size.x <= 0 || size.y <= 0)
+        return;
     const float s = cam->halfHeight;
     const engine::Vec2 screen = engine().ScreenSize();
     BG->localScale = {(2 * s / screen.y * screen.x) / size.x, 2 * s / size.y, 1};

@@ -4,7 +4,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiGroup.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
@@ -12,8 +11,10 @@
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
-#include "game/scenes/ReportedButton.h"
+#include "game/fx/CupShaker.h"
+#include "game/scenes/EnableEvent.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -38,19 +39,35 @@ struct ButtonLook {
 
 // Every button of the screen is made here, so their feel can change in one place.
 engine::Node& MakeButton(UiBuilder& ui, engine::Node& parent, const char* name,
-                         const ButtonLook& look, std::function<void()> onTap) {
-    auto& button = ui.Image(parent, name, {0.5f, 0.5f}, look.pos, look.size, look.face);
-    ui.Image(button, "Icon", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * look.size.y * look.iconShare,
+                         const ButtonLook& look, std::function<void()> onTap,
+                         const Json& breath = Json()) {
+    // Three scales that must not fight: the screen pops the button, the finger zooms its
+    // "Tap" child (reset to full size whenever shown), and a breathing face has its own.
+    auto& button = ui.Rect(parent, name, {0.5f, 0.5f}, look.pos, look.size);
+    auto& tap = ui.Stretch(button, "Tap");
+    engine::Node* face = &tap;
+    if (breath.is_object()) {
+        face = &ui.Stretch(tap, "Face");
+        AddMotion(*face, {{"spread", breath}});
+    }
+    face->AddComponent<engine::UiImage>().sprite = look.face;
+    ui.Image(*face, "Icon", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * look.size.y * look.iconShare,
              look.icon);
-    button.AddComponent<engine::TapArea>().onTap = std::move(onTap);
-    auto& tag = button.AddComponent<ReportedButton>();
-    tag.panel = "gameover";
-    tag.name = name;
+    MakeCanvasButton(tap, "gameover", name, std::move(onTap));
     return button;
 }
 
+// The mark swells from its rest size when it shows.
+void AddSwellOnShow(engine::Node& mark, engine::Node& swelling, const Json& j) {
+    auto& cup = mark.AddComponent<CupShaker>();
+    cup.rec = &swelling;
+    cup.durationMove = Float(j, "durationMove", 0.25f);
+    cup.scale = Float(j, "scale", 1.12f);
+    mark.AddComponent<EnableEvent>().onEnable = [&cup] { cup.StartShake(); };
+}
+
 engine::UiImage& IconOf(engine::Node& button) {
-    return *button.children().front()->GetComponent<engine::UiImage>();
+    return *button.Find("Icon")->GetComponent<engine::UiImage>();
 }
 
 // The panes are drawn at twice their shown size and popped to half scale.
@@ -90,6 +107,8 @@ void BuildGameOverScreen(const ScreenParts& parts) {
         ui.Image(lost, "Panel", {0.5f, 0.5f}, script.posNormal,
                  ReadVec2(g.value("panelSize", Json()), {600, 750}), sprite("panel", "panel"));
     script.gamoverPanelRec = panel.GetComponent<engine::UiRect>();
+    AddPanelSheen(panel, parts.assets, parts.ui.value("materials", Json::object()),
+                  g.value("sheen", Json::object()));
 
     ui.Text(panel, "Title", {0.5f, 0.5f}, ReadVec2(g.value("titlePos", Json()), {0, 318}),
             {560, 80}, Float(g, "titleFont", 54), text, engine::TextAlign::Center)
@@ -100,12 +119,16 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const float cupSize = Float(g, "cupSize", 150);
     script.newObj = &ui.Image(panel, "Burst", {0.5f, 0.5f}, cupPos, Vec2(1, 1) * cupSize * 2.2f,
                               sprite("burst", "sunburst"), {1, 1, 1, 0.35f});
+    AddMotion(*script.newObj, g.value("burstMotion", Json::object()));
     auto& cup = ui.Rect(panel, "Cup", {0.5f, 0.5f}, cupPos, Vec2(1, 1) * cupSize);
-    ui.Image(cup, "Glow", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * cupSize * 1.6f,
-             sprite("cupGlow", "trophy_glow"));
-    ui.Image(cup, "Trophy", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * cupSize, sprite("cup", "trophy"))
-        .GetComponent<engine::UiImage>()
-        ->preserveAspect = true;
+    // The glow breathes out and in behind the trophy, which wobbles now and then.
+    auto& glow = ui.Image(cup, "Glow", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * cupSize * 1.6f,
+                          sprite("cupGlow", "trophy_glow"));
+    AddMotion(glow, g.value("glowMotion", Json::object()));
+    auto& trophy = ui.Image(cup, "Trophy", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * cupSize,
+                            sprite("cup", "trophy"));
+    trophy.GetComponent<engine::UiImage>()->preserveAspect = true;
+    AddMotion(trophy, g.value("trophyMotion", Json::object()));
     script.cup = &cup;
 
     auto& scorePane =
@@ -130,21 +153,32 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     script.bestPanel = &bestPane;
 
     // The new-best ribbon across the foot of the score pane.
-    auto& ribbon = ui.Image(
-        panel, "NewBest", {0.5f, 0.5f}, ReadVec2(g.value("newBestPos", Json()), {0, -68}),
-        ReadVec2(g.value("newBestSize", Json()), {320, 112}), sprite("newBest", "new_best"));
+    // Rays turn behind it while it shows, and it swells a little as it comes.
+    const Vec2 newBestSize = ReadVec2(g.value("newBestSize", Json()), {320, 112});
+    auto& mark = ui.Rect(panel, "NewBest", {0.5f, 0.5f},
+                         ReadVec2(g.value("newBestPos", Json()), {0, -68}), newBestSize);
+    const Json& rays = g.value("newBestRays", Json::object());
+    auto& sunburst = ui.Image(mark, "Rays", {0.5f, 0.5f}, {0, 0},
+                              Vec2(1, 1) * Float(rays, "size", newBestSize.x * 1.3f),
+                              sprite("newBestRaysSprite", "sunburst"),
+                              ReadColor(rays.value("color", Json()), {1, 0.85f, 0.45f, 0.45f}));
+    AddMotion(sunburst, rays);
+    auto& ribbon =
+        ui.Image(mark, "Ribbon", {0.5f, 0.5f}, {0, 0}, newBestSize, sprite("newBest", "new_best"));
+    AddSwellOnShow(mark, ribbon, g.value("newBestSwell", Json::object()));
     ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 6}, {220, 50}, Float(g, "newBestFont", 28), text,
             engine::TextAlign::Center)
         .SetText(g.value("newBestText", std::string("New best!")));
     ui.Image(ribbon, "Star", {0, 1}, {40, -12}, {56, 56}, sprite("newBestStar", "new_best_star"));
-    script.overBestObj = &ribbon;
+    script.overBestObj = &mark;
 
     MainCanvas& canvas = parts.canvas;
     ButtonLook play{sprite("playFace", "pill_green"), sprite("playIcon", "icon_replay"),
                     ReadVec2(g.value("playPos", Json()), {0, -304}),
                     ReadVec2(g.value("playSize", Json()), {320, 96}), 0.7f};
-    script.playButton =
-        &MakeButton(ui, panel, "playButton", play, [&script] { script.TryAgainButton(); });
+    script.playButton = &MakeButton(
+        ui, panel, "playButton", play, [&script] { script.TryAgainButton(); },
+        g.value("playBreath", Json()));
 
     const float rowY = Float(g, "rowY", -470);
     const float gap = Float(g, "rowSpacing", 132);

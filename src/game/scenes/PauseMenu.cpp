@@ -11,8 +11,8 @@
 #include "engine/UiText.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
-#include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -56,10 +56,7 @@ engine::UiImage& AddMenuButton(UiBuilder& ui, engine::Assets& assets, engine::No
             {look.size.x - 2 * look.iconX, look.size.y * 0.6f}, look.font, look.text,
             engine::TextAlign::Center)
         .SetText(b.label);
-    button.AddComponent<engine::TapArea>().onTap = b.onTap;
-    auto& tag = button.AddComponent<ReportedButton>();
-    tag.panel = "pause";
-    tag.name = b.name;
+    MakeCanvasButton(button, "pause", b.name, b.onTap);
     return *icon.GetComponent<engine::UiImage>();
 }
 
@@ -100,6 +97,8 @@ void BuildPauseMenu(const ScreenParts& parts) {
                            ReadVec2(p.value("panelSize", Json()), {580, 912}),
                            sprite("panel", "panel_pause"));
     script.pausePanelRec = panel.GetComponent<engine::UiRect>();
+    AddPanelSheen(panel, parts.assets, parts.ui.value("materials", Json::object()),
+                  p.value("sheen", Json::object()));
     const engine::Color text = ReadColor(parts.ui.value("textColor", Json()));
     ui.Text(panel, "Title", {0.5f, 0.5f}, ReadVec2(p.value("titlePos", Json()), {0, 340}),
             {500, 100}, Float(p, "titleFont", 68), text, engine::TextAlign::Center)

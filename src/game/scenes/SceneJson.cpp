@@ -3,6 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/Assets.h"
+#include "engine/Material.h"
+
 namespace tessel::scenes {
 
 Json LoadSceneFile(const std::string& assetRoot, const std::string& name) {
@@ -78,6 +81,21 @@ engine::Curve ReadCurve(const Json& j, const engine::Curve& fallback) {
                         k.size() > 3 ? k[3].get<float>() : 0.0f});
     }
     return engine::Curve(std::move(keys));
+}
+
+engine::Material& ReadMaterial(engine::Assets& assets, const Json& materials,
+                               const std::string& name) {
+    engine::Material& m = assets.GetMaterial(name);
+    const auto it = materials.is_object() ? materials.find(name) : materials.end();
+    if (it == materials.end() || !it->is_object())
+        return m;
+    for (const auto& [key, value] : it->items()) {
+        if (key == "color")
+            m.color = ReadColor(value, m.color);
+        else
+            m.SetColor(key, ReadColor(value));
+    }
+    return m;
 }
 
 }  // namespace tessel::scenes

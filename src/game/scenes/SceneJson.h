@@ -8,6 +8,11 @@
 #include "engine/Gradient.h"
 #include "engine/Math.h"
 
+namespace engine {
+class Assets;
+class Material;
+}  // namespace engine
+
 namespace tessel::scenes {
 
 using Json = nlohmann::json;
@@ -24,5 +29,9 @@ engine::Color ReadColor(const Json& j, engine::Color fallback = engine::Color::W
 engine::Color HexColor(const std::string& hex);
 // [[time, value, inTangent, outTangent], ...]
 engine::Curve ReadCurve(const Json& j, const engine::Curve& fallback);
+// The shared material `name`, with the colour and the named colour properties authored for it
+// in `materials` ({"name": {"color": [...], "_Color0": [...], ...}}).
+engine::Material& ReadMaterial(engine::Assets& assets, const Json& materials,
+                               const std::string& name);
 
 }  // namespace tessel::scenes

@@ -6,12 +6,12 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Node.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/PointerArea.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/TapArea.h"
 #include "engine/TextLabel.h"
 #include "engine/UiGroup.h"
 #include "engine/UiImage.h"
@@ -36,12 +36,13 @@
 #include "game/fx/CameraScript.h"
 #include "game/fx/ColorController.h"
 #include "game/fx/EffectCtr.h"
+#include "game/fx/FPSDisplay.h"
 #include "game/fx/Notice.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
-#include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneJson.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/tray/GroundView.h"
@@ -132,10 +133,11 @@ class MainSceneBuilder {
         obj_->camScript = &script;
 
         // The backdrop rides with the camera so it always covers the view.
+        // A gradient from its two colours, navy at the top to indigo at the bottom.
         auto& bg = s_.CreateNode("BG", &camNode);
         bg.localPosition = {0, 0, 10};
-        AddSprite(bg, Sprite(j_.value("backdrop", Json::object()), "sprite", "backdrop"),
-                  engine::Color::White(), -1000);
+        AddBackdrop(bg, assets_, j_.value("materials", Json::object()),
+                    j_.value("backdrop", Json::object()));
         const Json& sc = j_.at("screen");
         auto& screen = s_.CreateNode("ScreenCtr").AddComponent<ScreenCtr>();
         screen.cam = camera_;
@@ -441,10 +443,7 @@ class MainSceneBuilder {
         auto& pause =
             ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
-        pause.AddComponent<engine::TapArea>().onTap = [&inGame] { inGame.Pause(); };
-        auto& pauseTag = pause.AddComponent<ReportedButton>();
-        pauseTag.panel = "ingame";
-        pauseTag.name = "pauseButton";
+        MakeCanvasButton(pause, "ingame", "pauseButton", [&inGame] { inGame.Pause(); });
         canvas.inGameScript = &inGame;
 
         const Json& links = j_.value("links", Json::object());
@@ -509,13 +508,20 @@ void BuildLoadingScene(Scene& s, const Json& j) {
     auto& root = s.CreateNode("Canvas");
     root.AddComponent<engine::Canvas>();
     auto& bg = ui.Stretch(root, "Backdrop");
-    bg.AddComponent<engine::UiImage>().sprite =
-        assets.GetSprite(j.value("backdrop", std::string("backdrop")));
+    AddBackdrop(bg, assets, j.value("materials", Json::object()),
+                j.value("backdrop", Json::object()));
     const Json& logo = j.value("logo", Json::object());
     auto& logoNode = ui.Image(root, "Logo", {0.5f, 0.5f}, {0, Float(logo, "y", 120)},
                               ReadVec2(logo.value("size", Json()), {520, 162}),
                               assets.GetSprite(logo.value("sprite", std::string("logo"))));
     logoNode.GetComponent<engine::UiImage>()->preserveAspect = true;
+    // A glint that comes and goes on the title.
+    const Json& shine = logo.value("shine", Json::object());
+    auto& glint =
+        ui.Image(logoNode, "Shine", {0.5f, 0.5f}, ReadVec2(shine.value("pos", Json()), {210, 48}),
+                 ReadVec2(shine.value("size", Json()), {110, 110}),
+                 assets.GetSprite(shine.value("sprite", std::string("sparkle"))));
+    AddMotion(glint, {{"blink", shine}});
 
     auto& loading = root.AddComponent<Loading>();
     loading.delayStart = Float(j, "delayStart", 0.2f);
@@ -534,17 +540,28 @@ void BuildLoadingScene(Scene& s, const Json& j) {
     }
 }
 
+// The diagnostics line, on its own node above everything.
+void AddFpsDisplay(Scene& s) {
+    s.CreateNode("FPSDisplay").AddComponent<FPSDisplay>();
+}
+
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, SceneOptions options) {
     const std::string root = engine.assets().root();
     // Read the files now so a broken install fails at start-up with the file's name.
     auto loading = std::make_shared<Json>(scenes::LoadSceneFile(root, "loading"));
     auto main = std::make_shared<Json>(scenes::LoadSceneFile(root, "main"));
-    engine.RegisterScene(kLoadingScene, [loading](Scene& s) { BuildLoadingScene(s, *loading); });
-    engine.RegisterScene(kMainScene, [main](Scene& s) {
+    engine.RegisterScene(kLoadingScene, [loading, options](Scene& s) {
+        BuildLoadingScene(s, *loading);
+        if (options.fps)
+            AddFpsDisplay(s);
+    });
+    engine.RegisterScene(kMainScene, [main, options](Scene& s) {
         try {
             MainSceneBuilder(s, *main).Build();
+            if (options.fps)
+                AddFpsDisplay(s);
         } catch (const nlohmann::json::exception& e) {
             throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
                                      e.what());

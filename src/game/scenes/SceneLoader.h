@@ -9,8 +9,13 @@ namespace tessel {
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainScene = "MainScene";
 
+// What the command line adds to the scenes.
+struct SceneOptions {
+    bool fps = false;  // the frame-time line at the top left
+};
+
 // Registers the loading scene and the main scene, built from assets/scenes/*.json.
 // Throws std::runtime_error naming the file when a scene file is missing or malformed.
-void RegisterScenes(engine::Engine& engine);
+void RegisterScenes(engine::Engine& engine, SceneOptions options = {});
 
 }  // namespace tessel

@@ -1,7 +1,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiGroup.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -9,8 +8,8 @@
 #include "game/flow/Exit.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/StartGameScript.h"
-#include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -33,9 +32,15 @@ void BuildTitleScreen(const ScreenParts& parts) {
     script.group = &title.AddComponent<engine::UiGroup>();
 
     auto& backdrop = ui.Stretch(title, "Backdrop");
-    backdrop.AddComponent<engine::UiImage>().sprite =
-        parts.assets.GetSprite(t.value("backdrop", std::string("backdrop")));
+    AddBackdrop(backdrop, parts.assets, parts.ui.value("materials", Json::object()),
+                t.value("backdrop", Json::object()));
     backdrop.AddComponent<BackGroundScript>();
+
+    // A soft band of light across the screen behind the logo.
+    const Json& glow = t.value("glow", Json::object());
+    auto& band = ui.Rect(title, "Glow", {0.5f, 0.5f}, ReadVec2(glow.value("pos", Json()), {0, 160}),
+                         ReadVec2(glow.value("size", Json()), {720, 520}));
+    AddGradient(band, parts.assets, parts.ui.value("materials", Json::object()), glow);
 
     auto& logo =
         ui.Image(title, "Logo", {0.5f, 0.5f}, ReadVec2(t.value("logoPos", Json()), {0, 160}),
@@ -53,10 +58,7 @@ void BuildTitleScreen(const ScreenParts& parts) {
                  parts.assets.GetSprite(t.value("moreFace", std::string("button_round_violet"))));
     ui.Image(more, "Icon", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * Float(t, "moreSize", 120) * 0.5f,
              parts.assets.GetSprite("icon_more"));
-    more.AddComponent<engine::TapArea>().onTap = [&script] { script.MoreClick(); };
-    auto& tag = more.AddComponent<ReportedButton>();
-    tag.panel = "title";
-    tag.name = "moreButton";
+    MakeCanvasButton(more, "title", "moreButton", [&script] { script.MoreClick(); });
     script.Reset();
 
     // The exit wait holds the game for a moment with the screen covered.

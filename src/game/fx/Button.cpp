@@ -1,0 +1,7 @@
+#include "game/fx/Button.h"
+
+namespace tessel {
+
+void Button::ClickedButton() {}
+
+}  // namespace tessel

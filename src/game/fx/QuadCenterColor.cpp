@@ -1,0 +1,30 @@
+#include "game/fx/QuadCenterColor.h"
+
+#include "engine/MeshRenderer.h"
+#include "engine/Node.h"
+#include "game/fx/QuadBands.h"
+
+namespace tessel {
+
+void QuadCenterColor::Awake() {
+    auto& drawer = node().AddComponent<engine::MeshRenderer>();
+    mesh = {};
+    quad_bands::AddBandVertices(mesh, f);
+    quad_bands::AddBands(mesh);
+    drawer.material = bgMat;
+    drawer.mesh = &mesh;
+}
+
+void QuadCenterColor::SetColor() {
+    if (!bgMat)
+        return;
+    color0 = bgMat->GetColor("_Color0");
+    color1 = bgMat->GetColor("_Color1");
+    color23 = bgMat->GetColor("_Color23");
+    color67 = bgMat->GetColor("_Color67");
+    color4 = color1;
+    color5 = color0;
+    mesh.colors = {color0, color1, color23, color23, color4, color5, color67, color67};
+}
+
+}  // namespace tessel
