@@ -375,9 +375,10 @@ void BM_SixLineClear(benchmark::State& st) {
 }
 BENCHMARK(BM_SixLineClear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A minute of play: a bot drops pieces, clearing where it can; restarts are not needed since a
-// game lasts long enough. Reports update + draw per frame and the peak resident memory.
+// A minute of play: a bot drops pieces, clearing where it can, and (third argument) tries again
+// after a game over. Reports update + draw per frame and the peak resident memory.
 void BM_MinuteOfPlay(benchmark::State& st) {
+    const bool restarts = st.range(2) != 0;
     FrameTimes times;
     for (auto _ : st) {
         Game g(false, 9, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
@@ -386,6 +387,9 @@ void BM_MinuteOfPlay(benchmark::State& st) {
         while (frame < 3600) {
             const json s = g.State();
             if (s["state"] != "Ingame") {
+                // With restarts the bot tries again (the back key) once the screen is up.
+                if (restarts && s["state"] == "GameOver")
+                    g.h.Back();
                 g.Frames(60);
                 frame += 60;
                 continue;
@@ -421,9 +425,13 @@ void BM_MinuteOfPlay(benchmark::State& st) {
     getrusage(RUSAGE_SELF, &usage);
     st.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+// Width, height, and whether the bot tries again after a game over (without, the rest of the
+// minute is the game-over screen, as the first measurements had it).
 BENCHMARK(BM_MinuteOfPlay)
-    ->Args({540, 960})
-    ->Args({1080, 2400})
+    ->Args({540, 960, 0})
+    ->Args({1080, 2400, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 2400, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
