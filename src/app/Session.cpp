@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -35,11 +37,26 @@ namespace app {
 
 namespace {
 
+// An installed game keeps its data in share/tessel beside the bin folder it runs from.
+std::string InstalledAssets() {
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return {};
+    const std::filesystem::path root = std::filesystem::path(base) / ".." / "share" / "tessel";
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::exists(root / "scenes" / "main.json", ec))
+        return {};
+    return root.lexically_normal().string();
+}
+
 std::string AssetRoot(const Options& o) {
     if (o.assets)
         return *o.assets;
     if (const char* env = std::getenv("TESSEL_ASSETS"))
         return env;
+    if (std::string installed = InstalledAssets(); !installed.empty())
+        return installed;
     return TESSEL_ASSET_DIR;
 }
 

@@ -329,6 +329,7 @@ class MainSceneBuilder {
             int burstCount, maxParticles;
             float lifetime, speedMin, speedMax, sizeStart, sizeEnd, gravity, spawnRadius;
             int sortingOrder;
+            bool symmetric;
         } settings{};
         settings.sprite = Sprite(b, "sprite", "particle");
         settings.burstCount = Int(b, "burstCount", 9);
@@ -341,6 +342,7 @@ class MainSceneBuilder {
         settings.gravity = Float(b, "gravity", -7);
         settings.spawnRadius = Float(b, "spawnRadius", 0.28f);
         settings.sortingOrder = Int(b, "sortingOrder", 8);
+        settings.symmetric = b.value("symmetric", false);
         effects.particleTemplate = [=](Scene& s, Node* parent) -> Node& {
             auto& n = s.CreateNode("Burst", parent);
             auto& e = n.AddComponent<engine::ParticleEmitter>();
@@ -355,6 +357,7 @@ class MainSceneBuilder {
             e.gravity = settings.gravity;
             e.spawnRadius = settings.spawnRadius;
             e.sortingOrder = settings.sortingOrder;
+            e.symmetric = settings.symmetric;
             return n;
         };
         obj_->effectCtr = &effects;
