@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench crash-soak format clean
+.PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench crash-soak soak install package format clean
 
 all: build
 
@@ -63,7 +63,23 @@ fuzz: fuzz-deps
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
-	$(BUILD)/tessel_bench
+	$(BUILD)/tessel_bench --benchmark_counters_tabular=true
+	@if command -v Xvfb >/dev/null; then bench/window_idle.sh $(BUILD)/tessel; fi
+	@start=$$(date +%s%N); $(BUILD)/tessel --headless --memory-store --frames 1; \
+		echo "--frames 1: $$(( ($$(date +%s%N) - start) / 1000000 )) ms wall"
+
+# make install PREFIX=/opt/tessel (DESTDIR is honoured too)
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A .deb of the game in $(BUILD)
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The demo plays 1,000 games headless; fails on a stuck game or memory that keeps growing.
+soak: build
+	$(BUILD)/tessel_soak $(SOAK_ARGS)
 
 # The game killed with SIGKILL at random moments of play for CRASH_SECONDS; every next start
 # must restore the game as of its last committed move (tests/crash_soak.py).

@@ -1,12 +1,19 @@
-// Frame cost and heap traffic of a headless game: while a piece is dragged, during a clear,
-// and over a minute of play.
+// Frame cost and heap traffic of a headless game: while a piece is dragged, during clears,
+// over a minute of play at a small and a phone-sized screen, and at start-up.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Session.h"
 #include "engine/KeyValueStore.h"
@@ -17,49 +24,135 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gTrap{false};  // TESSEL_TRAP_ALLOC=1: abort on the first measured allocation
+
+void CountAllocation() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTrap.load(std::memory_order_relaxed)) {
+        gTrap = false;
+        std::abort();
+    }
+}
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Every heap allocation of the process is counted; the benchmarks read the count around
-// the frames they measure.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrap.load(std::memory_order_relaxed)) std::abort();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+// Every heap allocation of the process is counted where the C library makes it, so operator
+// new and the libraries' own mallocs (SDL's included) all show; the benchmarks read the count
+// around the frames they measure.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t n, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    CountAllocation();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+void* calloc(std::size_t n, std::size_t size) {
+    CountAllocation();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+    CountAllocation();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : 12;
+}
+}
 
 namespace {
 
 using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Frame times in milliseconds, summarised.
+struct FrameTimes {
+    std::vector<double> ms;
+    double Percentile(double p) const {
+        if (ms.empty())
+            return 0;
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const auto i = static_cast<std::size_t>(p * static_cast<double>(s.size() - 1) + 0.5);
+        return s[std::min(i, s.size() - 1)];
+    }
+    double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    void Report(benchmark::State& st, const std::string& prefix) const {
+        st.counters[prefix + "p50_ms"] = Percentile(0.5);
+        st.counters[prefix + "p99_ms"] = Percentile(0.99);
+        st.counters[prefix + "max_ms"] = Max();
+    }
+};
 
 struct Game {
     app::Session session;
     platform::HeadlessPlatform& h;
+    // When set, every frame's update and draw is timed; TESSEL_SLOW=MS names the frames slower
+    // than that on stderr.
+    FrameTimes* times = nullptr;
 
-    static app::Options Options(std::uint64_t seed) {
+    static app::Options Options(std::uint64_t seed, int width, int height) {
         app::Options o;
         o.headless = true;
         o.automation = true;
         o.memoryStore = true;
         o.seed = seed;
+        o.width = width;
+        o.height = height;
         return o;
     }
-    explicit Game(bool tutorial, std::uint64_t seed = 4, void (*seedStore)(engine::KeyValueStore&) = nullptr)
-        : session(Options(seed)), h(*session.headless()) {
-        if (!tutorial) session.store().SetInt("timeplay", 1);
-        if (seedStore) seedStore(session.store());
+    // `save`: a saved game to start from (a normal game, not the tutorial).
+    explicit Game(bool tutorial, std::uint64_t seed = 4, int width = 540, int height = 960,
+                  const std::string& save = {})
+        : session(Options(seed, width, height)), h(*session.headless()) {
+        if (!tutorial)
+            session.store().SetInt("timeplay", 1);
+        if (!save.empty()) {
+            session.store().SetInt("continue", 1);
+            session.store().SetString("continuedata", save);
+        }
+        Frames(200);
+    }
+    // `seedStore` writes what the store holds before the main scene reads it.
+    Game(bool tutorial, std::uint64_t seed, void (*seedStore)(engine::KeyValueStore&))
+        : session(Options(seed, 540, 960)), h(*session.headless()) {
+        if (!tutorial)
+            session.store().SetInt("timeplay", 1);
+        seedStore(session.store());
         Frames(200);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) session.engine().RunFrame();
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Clock::now();
+            session.engine().RunFrame();
+            if (times) {
+                times->ms.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                if (std::getenv("TESSEL_SLOW") &&
+                    times->ms.back() > std::atof(std::getenv("TESSEL_SLOW")))
+                    std::fprintf(stderr, "slow frame %zu: %.2f ms, %s, cached %zu of %zu\n",
+                                 times->ms.size(), times->ms.back(),
+                                 State()["state"].get<std::string>().c_str(),
+                                 h.sdlRenderer().cachedCommands(),
+                                 session.engine().lastDrawList().commands.size());
+            }
+        }
     }
     json State() { return tessel::DescribeState(session.engine()); }
     engine::Vec2 ToScreen(const json& s, float x, float y) {
@@ -74,12 +167,15 @@ struct Game {
         return ToScreen(s, c - sl["mainLocal"][0].get<float>(),
                         r - sl["mainLocal"][1].get<float>() - s["distanceTouch"].get<float>());
     }
-    void Drop(const json& s, int slot, int r, int c) {
+    void PickUpAndAim(const json& s, int slot, int r, int c) {
         h.Press(s["tray"][slot]["screen"][0], s["tray"][slot]["screen"][1]);
         Frames(2);
         const engine::Vec2 p = AimAt(s, slot, r, c);
         h.Move(p.x, p.y);
         Frames(14);
+    }
+    void Drop(const json& s, int slot, int r, int c) {
+        PickUpAndAim(s, slot, r, c);
         h.Release();
         Frames(2);
     }
@@ -92,7 +188,8 @@ void BM_DragFrame(benchmark::State& st) {
     g.Frames(2);
     // Sweep the piece over the board so the landing cell, shadows and highlight keep changing.
     std::vector<engine::Vec2> path;
-    for (int i = 0; i < 64; ++i) path.push_back(g.AimAt(s, 0, (i / 8) % 8, i % 8));
+    for (int i = 0; i < 64; ++i)
+        path.push_back(g.AimAt(s, 0, (i / 8) % 8, i % 8));
     std::size_t k = 0;
     for (int i = 0; i < 120; ++i) {  // warm-up
         g.h.Move(path[k].x, path[k].y);
@@ -100,6 +197,7 @@ void BM_DragFrame(benchmark::State& st) {
         g.Frames(1);
     }
     const long before = gAllocations.load();
+    const auto shownBefore = g.h.sdlRenderer().framesShown();
     gTrap = std::getenv("TESSEL_TRAP_ALLOC") != nullptr;
     long frames = 0;
     for (auto _ : st) {
@@ -109,8 +207,11 @@ void BM_DragFrame(benchmark::State& st) {
         ++frames;
     }
     gTrap = false;
-    st.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / std::max(1L, frames));
+    st.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / std::max(1L, frames));
+    // Every frame of a drag changes the picture, so every one is shown.
+    st.counters["shown_per_frame"] =
+        static_cast<double>(g.h.sdlRenderer().framesShown() - shownBefore) / std::max(1L, frames);
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
 
@@ -124,13 +225,8 @@ void BM_ClearAllocations(benchmark::State& st) {
         Game& g = *game;
         g.Drop(g.State(), 1, 3, 2);
         g.Frames(130);  // the first praise image is back in its pool after 2 s
-        const json s = g.State();
         // Pick up and aim first (a press from the tray is measured with the drag above).
-        g.h.Press(s["tray"][1]["screen"][0], s["tray"][1]["screen"][1]);
-        g.Frames(2);
-        const engine::Vec2 p = g.AimAt(s, 1, 5, 2);
-        g.h.Move(p.x, p.y);
-        g.Frames(14);
+        g.PickUpAndAim(g.State(), 1, 5, 2);
         st.ResumeTiming();
         const long before = gAllocations.load();
         gTrap = std::getenv("TESSEL_TRAP_ALLOC") != nullptr;
@@ -143,7 +239,8 @@ void BM_ClearAllocations(benchmark::State& st) {
         game.reset();
         st.ResumeTiming();
     }
-    st.counters["allocs_per_clear"] = benchmark::Counter(static_cast<double>(allocs) / st.iterations());
+    st.counters["allocs_per_clear"] =
+        benchmark::Counter(static_cast<double>(allocs) / st.iterations());
     st.counters["frames"] = static_cast<double>(frames) / st.iterations();
 }
 BENCHMARK(BM_ClearAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -152,7 +249,8 @@ BENCHMARK(BM_ClearAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
 void SeedLostGame(engine::KeyValueStore& store) {
     std::string cells;
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) cells += (r + c) % 2 == 0 ? "3-" : "9-";
+        for (int c = 0; c < 8; ++c)
+            cells += (r + c) % 2 == 0 ? "3-" : "9-";
     store.SetInt("continue", 1);
     store.SetString("continuedata", cells + "+120+O1-0+I0-0+I0-1");
 }
@@ -160,24 +258,27 @@ void SeedLostGame(engine::KeyValueStore& store) {
 // The first fitting place of the first piece that fits anywhere; false when none does.
 bool FirstFit(const json& s, int& slot, int& row, int& col) {
     for (slot = 0; slot < 3; ++slot) {
-        if (s["tray"][slot]["state"] != "Show") continue;
+        if (s["tray"][slot]["state"] != "Show")
+            continue;
         for (row = 0; row < 8; ++row)
             for (col = 0; col < 8; ++col) {
                 bool fits = true;
                 for (const auto& b : s["tray"][slot]["blocks"]) {
                     const int rr = row + b[0].get<int>(), cc = col + b[1].get<int>();
-                    fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 && s["board"]["cells"][rr][cc] == -1;
+                    fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 &&
+                           s["board"]["cells"][rr][cc] == -1;
                 }
-                if (fits) return true;
+                if (fits)
+                    return true;
             }
     }
     return false;
 }
 
 // Heap allocations over a whole game-over sequence, from the frame the game ends to the screen
-// fully up and the card closed (6.6 s), then over try again into the new game with its tray dealt (2 s). Warmed by
-// one game over and try again first, so pools and buffers have their size; the measured game
-// is played out by a bot and ends by itself.
+// fully up and the card closed (6.6 s), then over try again into the new game with its tray dealt
+// (2 s). Warmed by one game over and try again first, so pools and buffers have their size; the
+// measured game is played out by a bot and ends by itself.
 void BM_GameOverAllocations(benchmark::State& st) {
     using tessel::MainState;
     for (auto _ : st) {
@@ -190,7 +291,8 @@ void BM_GameOverAllocations(benchmark::State& st) {
         auto frame = [&] {
             const long before = gAllocations.load();
             g.Frames(1);
-            if (sequence < 0 && MainState::state == MainState::State::Waiting) sequence = 0;
+            if (sequence < 0 && MainState::state == MainState::State::Waiting)
+                sequence = 0;
             if (sequence >= 0) {
                 sequence += gAllocations.load() - before;
                 ++sequenceFrames;
@@ -209,14 +311,16 @@ void BM_GameOverAllocations(benchmark::State& st) {
             g.h.Move(p.x, p.y);
             g.Frames(14);
             g.h.Release();
-            for (int i = 0; i < 4; ++i) frame();
+            for (int i = 0; i < 4; ++i)
+                frame();
         }
         if (sequence < 0) {
             st.SkipWithError("the bot's game did not end");
             return;
         }
         gTrap = std::getenv("TESSEL_TRAP_ALLOC") != nullptr;
-        while (sequenceFrames < 400) frame();  // 6.6 s: the screen up and the card gone
+        while (sequenceFrames < 400)
+            frame();  // 6.6 s: the screen up and the card gone
         const long tryAgainBefore = gAllocations.load();
         g.h.Back();
         g.Frames(120);
@@ -230,28 +334,77 @@ void BM_GameOverAllocations(benchmark::State& st) {
 }
 BENCHMARK(BM_GameOverAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A minute of play: a bot drops pieces, clearing where it can; restarts are not needed since a
-// game lasts long enough. Reports the peak resident memory of the process.
-void BM_MinuteOfPlay(benchmark::State& st) {
+// A saved board where the 3 x 3 square dropped on the bottom-left corner fills rows 0-2 and
+// columns 0-2 at once: six lines, the biggest burst the board makes.
+std::string SixLineBoard() {
+    std::string cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const bool corner = r < 3 && c < 3;
+            const bool lines = r < 3 || c < 3;
+            cells += !corner && lines ? std::to_string((r + c) % 7) + "-" : "9-";
+        }
+    return cells + "+0+O2-0++";
+}
+
+// Every frame of a six-line clear at 540 x 960, from the release until the bursts are over.
+void BM_SixLineClear(benchmark::State& st) {
+    FrameTimes times;
     for (auto _ : st) {
-        Game g(false, 9);
+        st.PauseTiming();
+        auto game = std::make_unique<Game>(false, 4, 540, 960, SixLineBoard());
+        Game& g = *game;
+        g.PickUpAndAim(g.State(), 0, 1, 1);
+        g.times = &times;
+        st.ResumeTiming();
+        g.h.Release();
+        g.Frames(120);
+        st.PauseTiming();
+        g.times = nullptr;
+        const json s = g.State();
+        int filled = 0;
+        for (const auto& row : s["board"]["cells"])
+            for (const auto& cell : row)
+                filled += cell != -1;
+        if (filled != 0)
+            st.SkipWithError("the six lines did not clear");
+        game.reset();
+        st.ResumeTiming();
+    }
+    times.Report(st, "frame_");
+}
+BENCHMARK(BM_SixLineClear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A minute of play: a bot drops pieces, clearing where it can, and (third argument) tries again
+// after a game over. Reports update + draw per frame and the peak resident memory.
+void BM_MinuteOfPlay(benchmark::State& st) {
+    const bool restarts = st.range(2) != 0;
+    FrameTimes times;
+    for (auto _ : st) {
+        Game g(false, 9, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+        g.times = &times;
         long frame = 0;
         while (frame < 3600) {
             const json s = g.State();
             if (s["state"] != "Ingame") {
+                // With restarts the bot tries again (the back key) once the screen is up.
+                if (restarts && s["state"] == "GameOver")
+                    g.h.Back();
                 g.Frames(60);
                 frame += 60;
                 continue;
             }
             bool moved = false;
             for (int slot = 0; slot < 3 && !moved; ++slot) {
-                if (s["tray"][slot]["state"] != "Show") continue;
+                if (s["tray"][slot]["state"] != "Show")
+                    continue;
                 for (int r = 0; r < 8 && !moved; ++r)
                     for (int c = 0; c < 8 && !moved; ++c) {
                         bool fits = true;
                         for (const auto& b : s["tray"][slot]["blocks"]) {
                             const int rr = r + b[0].get<int>(), cc = c + b[1].get<int>();
-                            fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 && s["board"]["cells"][rr][cc] == -1;
+                            fits = fits && rr >= 0 && cc >= 0 && rr < 8 && cc < 8 &&
+                                   s["board"]["cells"][rr][cc] == -1;
                         }
                         if (fits) {
                             g.Drop(s, slot, r, c);
@@ -265,12 +418,58 @@ void BM_MinuteOfPlay(benchmark::State& st) {
                 frame += 10;
             }
         }
+        g.times = nullptr;
     }
+    times.Report(st, "frame_");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     st.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Width, height, and whether the bot tries again after a game over (without, the rest of the
+// minute is the game-over screen, as the first measurements had it).
+BENCHMARK(BM_MinuteOfPlay)
+    ->Args({540, 960, 0})
+    ->Args({1080, 2400, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 2400, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Start-up: the session, then every frame of the loading scene (paced at 60 a second, as a
+// window paces it) and the main scene's first three seconds, in CPU time.
+void BM_StartUp(benchmark::State& st) {
+    FrameTimes loading, main;
+    double build = 0;
+    for (auto _ : st) {
+        const double t0 = ThreadCpuMs();
+        app::Session session(Game::Options(4, 540, 960));
+        session.store().SetInt("timeplay", 1);
+        build += ThreadCpuMs() - t0;
+        int mainFrames = 0;
+        while (mainFrames < 180) {
+            const bool inMain = session.engine().activeScene()->name() == "MainScene";
+            const double f0 = ThreadCpuMs();
+            const auto start = Clock::now();
+            session.engine().RunFrame();
+            const double ms = ThreadCpuMs() - f0;
+            // The frame that swaps the scenes in counts as the main scene's.
+            if (inMain || session.engine().activeScene()->name() == "MainScene") {
+                main.ms.push_back(ms);
+                ++mainFrames;
+            } else {
+                loading.ms.push_back(ms);
+                // The lights run in real time, as in a window: the sprites decode meanwhile.
+                std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+            }
+        }
+    }
+    st.counters["session_ms"] = build / static_cast<double>(st.iterations());
+    st.counters["loading_frames"] =
+        static_cast<double>(loading.ms.size()) / static_cast<double>(st.iterations());
+    loading.Report(st, "loading_");
+    main.Report(st, "main_");
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -36,25 +36,27 @@ TEST_P(RejectedOptionTest, IsRefusedWithTheAcceptedRange) {
     EXPECT_NE(r.error.find(c.errorMentions), std::string::npos) << c.args.back() << ": " << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadNumbers, RejectedOptionTest,
-                         ::testing::Values(RejectCase{{"--seconds", "nan"}, "0 or more"},
-                                           RejectCase{{"--seconds", "inf"}, "0 or more"},
-                                           RejectCase{{"--seconds", "-infinity"}, "0 or more"},
-                                           RejectCase{{"--seconds", "-1"}, "0 or more"},
-                                           RejectCase{{"--seconds", "2s"}, "0 or more"},
-                                           RejectCase{{"--time-scale", "nan"}, "at most 1000"},
-                                           RejectCase{{"--time-scale", "inf"}, "at most 1000"},
-                                           RejectCase{{"--time-scale", "0"}, "above 0"},
-                                           RejectCase{{"--time-scale", "1001"}, "at most 1000"},
-                                           RejectCase{{"--frames", "1e3"}, "0 or more"},
-                                           RejectCase{{"--frames", "-5"}, "0 or more"},
-                                           RejectCase{{"--seed", "nan"}, "whole number"},
-                                           RejectCase{{"--seed", "-1"}, "whole number"},
-                                           RejectCase{{"--size", "63x960"}, "64 to 8192"},
-                                           RejectCase{{"--size", "540x8193"}, "64 to 8192"},
-                                           RejectCase{{"--size", "540x"}, "64 to 8192"},
-                                           RejectCase{{"--size", "540.5x960"}, "64 to 8192"},
-                                           RejectCase{{"--seconds"}, "0 or more"}));
+INSTANTIATE_TEST_SUITE_P(
+    BadNumbers, RejectedOptionTest,
+    ::testing::Values(
+        RejectCase{{"--seconds", "nan"}, "0 or more"},
+        RejectCase{{"--seconds", "inf"}, "0 or more"},
+        RejectCase{{"--seconds", "-infinity"}, "0 or more"},
+        RejectCase{{"--seconds", "-1"}, "0 or more"}, RejectCase{{"--seconds", "2s"}, "0 or more"},
+        RejectCase{{"--time-scale", "nan"}, "at most 1000"},
+        RejectCase{{"--time-scale", "inf"}, "at most 1000"},
+        RejectCase{{"--time-scale", "0"}, "above 0"},
+        RejectCase{{"--time-scale", "1001"}, "at most 1000"},
+        RejectCase{{"--frames", "1e3"}, "0 or more"}, RejectCase{{"--frames", "-5"}, "0 or more"},
+        RejectCase{{"--seed", "nan"}, "whole number"}, RejectCase{{"--seed", "-1"}, "whole number"},
+        RejectCase{{"--size", "63x960"}, "64 to 8192"},
+        RejectCase{{"--size", "540x8193"}, "64 to 8192"},
+        RejectCase{{"--size", "540x"}, "64 to 8192"},
+        RejectCase{{"--size", "540.5x960"}, "64 to 8192"}, RejectCase{{"--seconds"}, "0 or more"},
+        RejectCase{{"--demo", "--demo-speed", "0"}, "1 to 1000"},
+        RejectCase{{"--demo", "--demo-speed", "2.5"}, "1 to 1000"},
+        RejectCase{{"--demo", "--demo-speed", "1001"}, "1 to 1000"},
+        RejectCase{{"--demo-speed", "4"}, "needs --demo"}));
 
 struct AcceptCase {
     std::vector<std::string> args;
@@ -77,7 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AcceptCase{{"--seconds", "0"}}, AcceptCase{{"--seconds", "2.5"}},
                       AcceptCase{{"--time-scale", "1000"}}, AcceptCase{{"--time-scale", "0.25"}},
                       AcceptCase{{"--frames", "0"}}, AcceptCase{{"--size", "64x8192"}},
-                      AcceptCase{{"--seed", "18446744073709551615"}}));
+                      AcceptCase{{"--seed", "18446744073709551615"}},
+                      AcceptCase{{"--demo", "--demo-speed", "1000"}}));
+
+TEST(DemoOption, AddsTheDemoAndItsSpeed) {
+    EXPECT_FALSE(Parse({}).options->demo);
+    const app::ParseResult plain = Parse({"--demo"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_TRUE(plain.options->demo);
+    EXPECT_FALSE(plain.options->demoSpeed) << "the scene's own time scale";
+    const app::ParseResult fast = Parse({"--demo-speed", "7", "--demo"});
+    ASSERT_TRUE(fast.options) << fast.error;
+    EXPECT_EQ(fast.options->demoSpeed, 7);
+}
 
 TEST(CommandLine, ValuesArriveInTheOptions) {
     const app::ParseResult r =

@@ -88,3 +88,60 @@ TEST(DrawListTest, ClearEmptiesButKeepsStorage) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::CommonPrefix;
+using engine::SameFrame;
+
+// Three quads and a text; `change` alters one part of it.
+DrawList Scene(const std::string& change = "") {
+    DrawList list;
+    const Vec2 far[4] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    list.AddQuad(0, 1, kCorners, kUv, engine::Color::White());
+    list.AddQuad(1, 2, change == "vertex" ? far : kCorners, kUv, engine::Color::White());
+    list.AddQuad(2, 3, kCorners, kUv,
+                 change == "colour" ? engine::Color{1, 0, 0, 1} : engine::Color::White());
+    list.AddText(3, change == "text" ? "13" : "12", {1, 2}, 20, engine::Color::White(),
+                 engine::TextAlign::Center, true);
+    if (change == "clear")
+        list.clearColor = {1, 0, 0, 1};
+    if (change == "gray")
+        list.grayScale = 0.5f;
+    if (change == "more")
+        list.AddQuad(4, 3, kCorners, kUv, engine::Color::White());
+    return list;
+}
+
+TEST(DrawListTest, CommonPrefixStopsAtTheFirstCommandThatDrawsDifferently) {
+    const struct {
+        std::string change;
+        std::size_t prefix;
+        bool same;
+    } cases[] = {{"", 4, true},      {"vertex", 1, false}, {"colour", 2, false},
+                 {"text", 3, false}, {"clear", 0, false},  {"gray", 0, false},
+                 {"more", 4, false}};
+    const DrawList base = Scene();
+    for (const auto& c : cases) {
+        const DrawList other = Scene(c.change);
+        EXPECT_EQ(CommonPrefix(base, other), c.prefix) << c.change;
+        EXPECT_EQ(SameFrame(base, other), c.same) << c.change;
+    }
+}
+
+TEST(DrawListTest, TheSameQuadsAtOtherOffsetsInTheBuffersAreTheSame) {
+    DrawList a = Scene();
+    DrawList b;
+    // A mesh of another layer submitted first moves every later vertex and index along.
+    const engine::Vertex tri[3] = {{{0, 0}, {}, {}}, {{1, 0}, {}, {}}, {{0, 1}, {}, {}}};
+    const std::uint32_t idx[3] = {0, 1, 2};
+    b.AddMesh(9, engine::kNoTexture, tri, 3, idx, 3);
+    const DrawList tail = Scene();
+    b.AddQuad(0, 1, kCorners, kUv, engine::Color::White());
+    b.AddQuad(1, 2, kCorners, kUv, engine::Color::White());
+    b.SortByLayer();
+    a.SortByLayer();
+    EXPECT_EQ(CommonPrefix(a, b), 2u);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "LevelArt.h"
 #include "ScreenArt.h"
 #include "Sounds.h"
 #include "Wav.h"
@@ -219,6 +220,9 @@ void Generate(const std::filesystem::path& outDir) {
     save("round_button", RoundButton());
     save("icon_home", IconHome());
     for (const auto& [name, image] : ScreenSprites()) {
+        save(name, image);
+    }
+    for (const auto& [name, image] : LevelSprites()) {
         save(name, image);
     }
 

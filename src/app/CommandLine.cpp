@@ -13,6 +13,7 @@ namespace {
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
 constexpr double kMaxTimeScale = 1000;
+constexpr int kMaxDemoSpeed = 1000;
 
 // The whole text is one number; a real one is finite (no nan, no inf).
 template <class T>
@@ -59,6 +60,9 @@ std::string Usage() {
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --fps               show the frame time and rate at the top left\n"
+           "  --demo              the game plays itself, game after game\n"
+           "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
+           "                      demo.timeScale of main.json)\n"
            "  --help              this text\n";
 }
 
@@ -82,6 +86,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.automation = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--size") {
@@ -99,6 +105,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > kMaxTimeScale)
                 return fail("--time-scale takes a number above 0 and at most 1000");
             o.timeScale = k;
+        } else if (a == "--demo-speed") {
+            int k = 0;
+            if (!value(v) || !ParseNumber(v, k) || k < 1 || k > kMaxDemoSpeed)
+                return fail("--demo-speed takes a whole number from 1 to 1000");
+            o.demoSpeed = k;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0)
@@ -125,6 +136,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return fail("unknown option: " + std::string(a));
         }
     }
+    if (o.demoSpeed && !o.demo)
+        return fail("--demo-speed needs --demo");
     if (o.memoryStore && o.storePath)
         return fail("--store and --memory-store exclude each other");
     return ParseResult{o, {}};

@@ -19,8 +19,10 @@ struct Options {
     std::optional<std::string> screenshot;
     bool automation = false;
     std::optional<std::string> assets;
-    bool ads = true;   // the house adverts; --ads off leaves them out
-    bool fps = false;  // the frame-time line
+    bool ads = true;               // the house adverts; --ads off leaves them out
+    bool fps = false;              // the frame-time line
+    bool demo = false;             // the game plays itself
+    std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;
 };
 

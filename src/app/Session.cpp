@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/StartGameScript.h"
+#include "game/scenes/PanelCommand.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/scenes/StateReport.h"
 #include "platform/ads/HouseAds.h"
@@ -39,11 +42,26 @@ namespace app {
 
 namespace {
 
+// An installed game keeps its data in share/tessel beside the bin folder it runs from.
+std::string InstalledAssets() {
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return {};
+    const std::filesystem::path root = std::filesystem::path(base) / ".." / "share" / "tessel";
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::exists(root / "scenes" / "main.json", ec))
+        return {};
+    return root.lexically_normal().string();
+}
+
 std::string AssetRoot(const Options& o) {
     if (o.assets)
         return *o.assets;
     if (const char* env = std::getenv("TESSEL_ASSETS"))
         return env;
+    if (std::string installed = InstalledAssets(); !installed.empty())
+        return installed;
     return TESSEL_ASSET_DIR;
 }
 
@@ -125,7 +143,8 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(*engine_, {options_.fps});
+    tessel::RegisterScenes(
+        *engine_, {.fps = options_.fps, .demo = options_.demo, .demoSpeed = options_.demoSpeed});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -200,6 +219,11 @@ std::string Session::Execute(std::string_view line) {
         if (path.empty())
             return "error: screenshot takes a file path";
         return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+    } else if (cmd == "panel") {
+        if (words.size() != 2)
+            return "error: panel takes one name: levels or none";
+        if (!tessel::ShowPanel(*engine_, words[1]))
+            return "error: no panel " + std::string(words[1]) + " (levels or none, in the game)";
     } else if (cmd == "exit") {
         // The scene control that holds the game covered, then lands on the title or game over.
         if (words.size() != 2 || (words[1] != "home" && words[1] != "gameover"))

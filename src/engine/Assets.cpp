@@ -1,5 +1,8 @@
 #include "engine/Assets.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -7,8 +10,64 @@ namespace engine {
 Assets::Assets(std::string root, ImageCodec& codec, TextureFactory& textures, AudioDevice& audio)
     : root_(std::move(root)), codec_(codec), textures_(textures), audio_(audio) {}
 
+Assets::~Assets() {
+    // A game closed during the loading lights waits for one image per worker, not for all.
+    stopDecoding_ = true;
+    for (auto& part : decoding_)
+        if (part.valid())
+            part.wait();
+}
+
 std::optional<Image> Assets::LoadImage(const std::string& name) {
+    if (std::optional<Image> ready = TakeDecoded(name))
+        return ready;
     return codec_.LoadPng(PathOf("sprites/" + name + ".png"));
+}
+
+void Assets::StartDecoding() {
+    if (!decoding_.empty() || !codec_.LoadsInBackground())
+        return;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf("sprites"), ec))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().stem().string());
+    // A few workers, each taking every n-th file.
+    constexpr std::size_t kWorkers = 4;
+    for (std::size_t w = 0; w < kWorkers && w < names.size(); ++w)
+        decoding_.push_back(std::async(std::launch::async, [this, w, names] {
+            std::map<std::string, Image> out;
+            for (std::size_t i = w; i < names.size() && !stopDecoding_; i += kWorkers)
+                if (std::optional<Image> image =
+                        codec_.LoadPng(PathOf("sprites/" + names[i] + ".png")))
+                    out.emplace(names[i], std::move(*image));
+            return out;
+        }));
+}
+
+bool Assets::DecodingDone() const {
+    for (const auto& part : decoding_)
+        if (part.valid() && part.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    return true;
+}
+
+void Assets::DropDecoded() {
+    TakeDecoded("");
+    decoded_.clear();
+}
+
+// Each decoded image is handed out once; a second asker decodes its own.
+std::optional<Image> Assets::TakeDecoded(const std::string& name) {
+    for (auto& part : decoding_)
+        if (part.valid())
+            decoded_.merge(part.get());
+    auto it = decoded_.find(name);
+    if (it == decoded_.end())
+        return std::nullopt;
+    std::optional<Image> image = std::move(it->second);
+    decoded_.erase(it);
+    return image;
 }
 
 const Sprite* Assets::GetSprite(const std::string& name, float pixelsPerUnit) {

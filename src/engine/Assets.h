@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@ class TextureFactory;
 class Assets {
   public:
     Assets(std::string root, ImageCodec& codec, TextureFactory& textures, AudioDevice& audio);
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+    ~Assets();
 
     const std::string& root() const { return root_; }
     std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
@@ -41,7 +46,17 @@ class Assets {
 
     ImageCodec& codec() { return codec_; }
 
+    // Decodes every sprite file on a worker thread (when the codec allows), so a scene built
+    // later finds its pixels ready instead of decoding them inside one frame.
+    void StartDecoding();
+    // No decoding is under way.
+    bool DecodingDone() const;
+    // Lets go of decoded images nobody asked for.
+    void DropDecoded();
+
   private:
+    std::optional<Image> TakeDecoded(const std::string& name);
+
     std::string root_;
     ImageCodec& codec_;
     TextureFactory& textures_;
@@ -51,6 +66,9 @@ class Assets {
     std::map<std::string, std::vector<const Sprite*>> sheets_;
     std::map<std::string, ClipId> clips_;
     std::map<std::string, std::unique_ptr<Material>> materials_;
+    std::atomic<bool> stopDecoding_{false};
+    std::vector<std::future<std::map<std::string, Image>>> decoding_;
+    std::map<std::string, Image> decoded_;
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
 
 #include "engine/Renderer.h"
 
@@ -76,6 +79,92 @@ void DrawList::SortByLayer() {
     std::sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.sequence < b.sequence;
     });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+bool SameText(const DrawList& a, const DrawCommand& ca, const DrawList& b, const DrawCommand& cb) {
+    return ca.anchor == cb.anchor && ca.pixelSize == cb.pixelSize && ca.color == cb.color &&
+           ca.outlineColor == cb.outlineColor && ca.outlinePixels == cb.outlinePixels &&
+           ca.align == cb.align && ca.bold == cb.bold &&
+           std::string_view(a.text).substr(ca.first, ca.count) ==
+               std::string_view(b.text).substr(cb.first, cb.count);
+}
+
+bool SameVertex(const Vertex& a, const Vertex& b) {
+    return a.position == b.position && a.color == b.color && a.uv == b.uv;
+}
+
+// The same triangles over the same vertices; the indices may sit at other offsets.
+bool SameTriangles(const DrawList& a, const DrawCommand& ca, const DrawList& b,
+                   const DrawCommand& cb) {
+    if (static_cast<std::size_t>(ca.first) + ca.count > a.indices.size() ||
+        static_cast<std::size_t>(cb.first) + cb.count > b.indices.size())
+        return false;
+    const VertexSpan sa = SpanOf(a, ca), sb = SpanOf(b, cb);
+    if (sa.count != sb.count)
+        return false;
+    for (std::uint32_t i = 0; i < ca.count; ++i)
+        if (a.indices[ca.first + i] - sa.first != b.indices[cb.first + i] - sb.first)
+            return false;
+    for (std::uint32_t i = 0; i < sa.count; ++i)
+        if (!SameVertex(a.vertices[sa.first + i], b.vertices[sb.first + i]))
+            return false;
+    return true;
+}
+
+bool SameCommand(const DrawList& a, const DrawCommand& ca, const DrawList& b,
+                 const DrawCommand& cb) {
+    if (ca.kind != cb.kind || ca.layer != cb.layer || ca.texture != cb.texture ||
+        ca.count != cb.count)
+        return false;
+    return ca.kind == DrawCommand::Kind::Text ? SameText(a, ca, b, cb)
+                                              : SameTriangles(a, ca, b, cb);
+}
+
+}  // namespace
+
+VertexSpan SpanOf(const DrawList& list, const DrawCommand& cmd) {
+    VertexSpan span;
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.count == 0 ||
+        static_cast<std::size_t>(cmd.first) + cmd.count > list.indices.size())
+        return span;
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (std::uint32_t i = 0; i < cmd.count; ++i) {
+        const std::uint32_t k = list.indices[cmd.first + i];
+        lo = std::min(lo, k);
+        hi = std::max(hi, k);
+    }
+    if (hi >= list.vertices.size())
+        return span;
+    span.first = lo;
+    span.count = hi - lo + 1;
+    span.min = span.max = list.vertices[lo].position;
+    for (std::uint32_t k = lo; k <= hi; ++k) {
+        const Vec2 p = list.vertices[k].position;
+        span.min = {std::min(span.min.x, p.x), std::min(span.min.y, p.y)};
+        span.max = {std::max(span.max.x, p.x), std::max(span.max.y, p.y)};
+    }
+    return span;
+}
+
+std::size_t CommonPrefix(const DrawList& a, const DrawList& b) {
+    // The whole frame blends toward gray or is cleared differently: nothing below is the same.
+    if (!(a.clearColor == b.clearColor) || a.grayScale != b.grayScale)
+        return 0;
+    const std::size_t n = std::min(a.commands.size(), b.commands.size());
+    std::size_t i = 0;
+    while (i < n && SameCommand(a, a.commands[i], b, b.commands[i]))
+        ++i;
+    return i;
+}
+
+bool SameFrame(const DrawList& a, const DrawList& b) {
+    return a.commands.size() == b.commands.size() && CommonPrefix(a, b) == a.commands.size();
 }
 
 }  // namespace engine

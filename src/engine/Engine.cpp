@@ -58,6 +58,8 @@ SceneLoad& Engine::LoadSceneAsync(const std::string& name) {
     pendingLoad_ = std::make_unique<SceneLoad>();
     pendingLoad_->name = name;
     pending_.reset();
+    // The sprites decode on a worker while the current scene runs on.
+    assets_->StartDecoding();
     return *pendingLoad_;
 }
 
@@ -65,7 +67,10 @@ void Engine::ActivatePendingScene() {
     if (!pendingLoad_)
         return;
     if (!pending_) {
-        // The background part of the load: build now, awake on activation.
+        // The background part of the load: built once its pixels are decoded (or when it may
+        // come in, waiting for them then), awoken on activation.
+        if (!pendingLoad_->allowSceneActivation && !assets_->DecodingDone())
+            return;
         pending_ = Build(pendingLoad_->name);
         pendingLoad_->isDone = true;
     }
@@ -77,6 +82,8 @@ void Engine::ActivatePendingScene() {
     // Woken inside this frame: a wait begun in Awake or OnEnable ends in a later one.
     ShowClock(*scene_, false);
     scene_->AwakeAll();
+    // What the scene's build and awakening did not ask for is let go.
+    assets_->DropDecoded();
 }
 
 void Engine::ReadInput(const PlatformEvents& ev) {

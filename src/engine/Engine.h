@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/RenderGlobals.h"
@@ -48,6 +49,7 @@ class Engine {
     Input input;
     Random random;
     RenderGlobals renderGlobals;
+    Log log;
 
     Platform& platform() { return platform_; }
     KeyValueStore& store() { return store_; }

@@ -29,6 +29,8 @@ class ImageCodec {
     virtual ~ImageCodec() = default;
     virtual bool SavePng(const Image& image, const std::string& path) = 0;
     virtual std::optional<Image> LoadPng(const std::string& path) = 0;
+    // LoadPng may run on another thread while this one goes on.
+    virtual bool LoadsInBackground() const { return false; }
 };
 
 }  // namespace engine

@@ -68,7 +68,7 @@ void ParticleEmitter::Render(RenderContext& ctx) const {
             continue;
         const float half = Lerp(sizeStart, sizeEnd, t) * 0.5f;
         Vec2 corners[4];
-        BoxCornersYUp(p.position, {half * aspect, half}, p.rotation, corners);
+        BoxCornersYUp(p.position, {half * aspect, half}, symmetric ? 0.0f : p.rotation, corners);
         for (Vec2& corner : corners)
             corner = ctx.camera->WorldToScreen(corner);
         ctx.list.AddQuad(sortingOrder, texture, corners, uv, c);

@@ -25,6 +25,8 @@ class ParticleEmitter : public Component {
     float spin = 360.0f;  // degrees per second, random sign
     float spawnRadius = 0.3f;
     int sortingOrder = 8;
+    // A round sprite looks the same turned: drawn upright, it is a plain copy, not triangles.
+    bool symmetric = false;
     Gradient colorOverLifetime = Gradient::Solid(Color::White());
 
     void Awake() override;

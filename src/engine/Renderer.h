@@ -61,6 +61,19 @@ struct DrawList {
     void SortByLayer();
 };
 
+// The vertices one triangles command reaches, and their screen bounds.
+struct VertexSpan {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    Vec2 min, max;
+};
+VertexSpan SpanOf(const DrawList& list, const DrawCommand& cmd);
+
+// How many leading commands of two sorted lists draw exactly the same pixels.
+std::size_t CommonPrefix(const DrawList& a, const DrawList& b);
+// Both lists would draw the same frame.
+bool SameFrame(const DrawList& a, const DrawList& b);
+
 // Draws a finished draw list to the output.
 class Renderer {
   public:

@@ -46,6 +46,7 @@
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/tray/AutoPlay.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -80,8 +81,8 @@ engine::SpriteRenderer& AddSprite(Node& n, const engine::Sprite* sprite, engine:
 // Builds the main scene from its file: every node, component and authored value.
 class MainSceneBuilder {
   public:
-    MainSceneBuilder(Scene& scene, const Json& j)
-        : s_(scene), j_(j), assets_(scene.engine().assets()) {}
+    MainSceneBuilder(Scene& scene, const Json& j, const SceneOptions& options)
+        : s_(scene), j_(j), options_(options), assets_(scene.engine().assets()) {}
 
     void Build() {
         auto& control = s_.CreateNode("MainObjControl");
@@ -97,6 +98,8 @@ class MainSceneBuilder {
         BuildUi();
         BuildAds();
         BuildModes();
+        if (options_.demo)
+            BuildDemo();
     }
 
   private:
@@ -328,6 +331,7 @@ class MainSceneBuilder {
             int burstCount, maxParticles;
             float lifetime, speedMin, speedMax, sizeStart, sizeEnd, gravity, spawnRadius;
             int sortingOrder;
+            bool symmetric;
         } settings{};
         settings.sprite = Sprite(b, "sprite", "particle");
         settings.burstCount = Int(b, "burstCount", 9);
@@ -340,6 +344,7 @@ class MainSceneBuilder {
         settings.gravity = Float(b, "gravity", -7);
         settings.spawnRadius = Float(b, "spawnRadius", 0.28f);
         settings.sortingOrder = Int(b, "sortingOrder", 8);
+        settings.symmetric = b.value("symmetric", false);
         effects.particleTemplate = [=](Scene& s, Node* parent) -> Node& {
             auto& n = s.CreateNode("Burst", parent);
             auto& e = n.AddComponent<engine::ParticleEmitter>();
@@ -354,6 +359,7 @@ class MainSceneBuilder {
             e.gravity = settings.gravity;
             e.spawnRadius = settings.spawnRadius;
             e.sortingOrder = settings.sortingOrder;
+            e.symmetric = settings.symmetric;
             return n;
         };
         obj_->effectCtr = &effects;
@@ -453,6 +459,7 @@ class MainSceneBuilder {
         BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
         BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
         BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
+        BuildLevelSelect({s_, u, section("levels"), links, assets_, root, canvas});
         root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.
@@ -506,8 +513,16 @@ class MainSceneBuilder {
         obj_->gameMode = &mode;
     }
 
+    // The demo player; it takes everything else from the registries when it first runs.
+    void BuildDemo() {
+        const Json& d = j_.value("demo", Json::object());
+        auto& demo = s_.CreateNode("AutoPlay").AddComponent<AutoPlay>();
+        demo.timeScale = std::max(1, options_.demoSpeed.value_or(Int(d, "timeScale", 1)));
+    }
+
     Scene& s_;
     const Json& j_;
+    SceneOptions options_;
     engine::Assets& assets_;
     MainObjControl* obj_ = nullptr;
     engine::Camera* camera_ = nullptr;
@@ -574,7 +589,7 @@ void RegisterScenes(engine::Engine& engine, SceneOptions options) {
     });
     engine.RegisterScene(kMainScene, [main, options](Scene& s) {
         try {
-            MainSceneBuilder(s, *main).Build();
+            MainSceneBuilder(s, *main, options).Build();
             if (options.fps)
                 AddFpsDisplay(s);
         } catch (const nlohmann::json::exception& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 class Engine;
 }
@@ -11,7 +13,9 @@ inline constexpr const char* kMainScene = "MainScene";
 
 // What the command line adds to the scenes.
 struct SceneOptions {
-    bool fps = false;  // the frame-time line at the top left
+    bool fps = false;              // the frame-time line at the top left
+    bool demo = false;             // the demo auto-player plays by itself
+    std::optional<int> demoSpeed;  // its time scale instead of the authored one
 };
 
 // Registers the loading scene and the main scene, built from assets/scenes/*.json.

@@ -26,5 +26,6 @@ struct ScreenParts {
 void BuildTitleScreen(const ScreenParts& parts);
 void BuildGameOverScreen(const ScreenParts& parts);
 void BuildPauseMenu(const ScreenParts& parts);
+void BuildLevelSelect(const ScreenParts& parts);
 
 }  // namespace tessel

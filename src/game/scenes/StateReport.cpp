@@ -13,13 +13,16 @@
 #include "game/board/TypePattem.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/ItemUnit.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/flow/SelectLevelScript.h"
 #include "game/fx/Notice.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/tray/AutoPlay.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
@@ -161,6 +164,31 @@ json DescribeStateTail(const MainObjControl& obj, json out) {
     return out;
 }
 
+// The demo player, when the scene has one: whether its loop runs and the games it finished.
+json Demo(const engine::Scene& scene) {
+    for (engine::Component* c : scene.components())
+        if (const auto* demo = dynamic_cast<const AutoPlay*>(c))
+            return {{"running", demo->IsRunning()},
+                    {"games", demo->games},
+                    {"tryAgain", demo->tryAgain}};
+    return {{"running", false}, {"games", 0}, {"tryAgain", 0}};
+}
+
+// The level buttons as they look now: number, open or locked, stars lit.
+json Levels(const engine::Scene& scene) {
+    json out = json::array();
+    for (engine::Component* c : scene.components())
+        if (const auto* levels = dynamic_cast<const SelectLevelScript*>(c)) {
+            for (const ItemUnit* unit : levels->listUnit)
+                if (unit)
+                    out.push_back({{"index", unit->index},
+                                   {"open", unit->IsOpenShown()},
+                                   {"stars", unit->StarsShown()}});
+            break;
+        }
+    return out;
+}
+
 }  // namespace
 
 json DescribeState(engine::Engine& engine) {
@@ -173,7 +201,9 @@ json DescribeState(engine::Engine& engine) {
                 {"screen", Point(screen)},
                 {"board", {{"rows", 0}, {"cols", 0}, {"cells", json::array()}}},
                 {"tray", json::array()},
-                {"notice", ""}};
+                {"notice", ""},
+                {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
+                {"levels", json::array()}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -198,6 +228,8 @@ json DescribeState(engine::Engine& engine) {
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);
+    out["demo"] = Demo(*engine.activeScene());
+    out["levels"] = Levels(*engine.activeScene());
     if (obj->grid)
         out["board"] = Board(*obj->grid);
     if (obj->nextViewerCtr)
@@ -209,7 +241,8 @@ json DescribeState(engine::Engine& engine) {
         out["drag"] = {{"state", drag->state == PlaneView::State::Drag ? "Drag" : "Free"},
                        {"cell", json::array({drag->cellAcepted.R, drag->cellAcepted.C})},
                        {"accepted", drag->groundAcepted},
-                       {"scaling", drag->isScaling}};
+                       {"scaling", drag->isScaling},
+                       {"selected", drag->selected}};
     }
     return DescribeStateTail(*obj, std::move(out));
 }

@@ -36,6 +36,7 @@ class HeadlessPlatform final : public engine::Platform {
     engine::Renderer& renderer() override { return *renderer_; }
     engine::AudioDevice& audio() override { return audio_; }
     engine::TextureFactory& textures() override { return *renderer_; }
+    SdlRenderer& sdlRenderer() { return *renderer_; }
     // Nothing opens; a web link is remembered, anything else refused with a warning.
     void OpenURL(const std::string& url) override;
 

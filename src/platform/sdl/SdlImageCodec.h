@@ -14,6 +14,8 @@ class SdlImageCodec final : public engine::ImageCodec {
     bool SavePng(const engine::Image& image, const std::string& path) override;
     // Any pixel format the file holds comes back as straight RGBA, row 0 at the top.
     std::optional<engine::Image> LoadPng(const std::string& path) override;
+    // SDL_image decodes into surfaces of its own: safe beside the main thread.
+    bool LoadsInBackground() const override { return true; }
 };
 
 }  // namespace platform

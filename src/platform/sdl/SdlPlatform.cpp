@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/WebLink.h"
 
@@ -111,7 +113,14 @@ bool SdlPlatform::Apply(const SDL_Event& e) {
                     return frame_.ToBackground();
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    renderer_->Invalidate();
                     return frame_.ToForeground();
+                // What the window showed may be gone: the next frame is drawn even if unchanged.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    renderer_->Invalidate();
+                    return true;
                 default:
                     return true;
             }
@@ -160,13 +169,11 @@ double SdlPlatform::EndFrame(int targetFrameRate) {
         return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameEnd_) / freq;
     };
     if (targetFrameRate > 0) {
-        const double period = 1.0 / targetFrameRate;
-        const double left = period - elapsed();
+        // A shown frame was paced by vsync where the renderer has it; the rest of the frame
+        // (all of it when nothing changed) is slept, not spun: the events wait in SDL's queue.
+        const double left = 1.0 / targetFrameRate - elapsed();
         if (left > 0) {
-            SDL_Delay(static_cast<Uint32>(left * 1000.0));
-        }
-        // The last part of a millisecond is waited out exactly.
-        while (elapsed() < period) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
     const double seconds = std::min(elapsed(), kMaxFrameSeconds);

@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 // Fonts for sizes seen in a while; a scaling animation passes through many sizes.
-constexpr std::size_t kMaxAtlases = 32;
+constexpr std::size_t kMaxAtlases = 64;
 constexpr int kMaxPixelSize = 1024;
 
 Uint8 ToByte(float v) {
@@ -25,6 +25,11 @@ Uint8 ToByte(float v) {
 
 SDL_Color ToSdl(const engine::Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// How SDL blits a draw of this colour: plain (0), tinted (1), faded (2) or both (3).
+int TintOf(SDL_Color c) {
+    return ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
 }
 
 // Rec. 709 luminance, the weights the palette's gray steps use.
@@ -86,8 +91,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::s
         throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
+        // One page per way of tinting: SDL forgets (and allocates anew) how to blit a texture
+        // each time its draws switch between tinted and plain.
+        // A page a little over the screen's height holds a screen's worth of sprites.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const int page =
+            std::max(w, h) > 1280 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2;
+        for (std::size_t k = 0; k < scaled_.size(); ++k) {
+            scaled_[k] = std::make_unique<SdlScaledSprites>(renderer_, spriteFormat_,
+                                                            k == 0 ? page : page / 2);
+        }
+    }
     batchVertices_.reserve(1024);
     batchIndices_.reserve(1536);
+    spanIndices_.reserve(4096);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -96,17 +117,29 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::Present(const engine::DrawList& list) {
-    Draw(list);
+    // An unchanged frame is neither drawn nor shown: the screen already holds it.
+    if (hasFrame_ && !stale_ && engine::SameFrame(list, lastList_)) {
+        lastShown_ = false;
+        ++framesUnchanged_;
+        return;
+    }
+    Draw(list, hasFrame_);
     SDL_RenderPresent(renderer_);
-    lastList_ = list;
+    lastList_ = list;  // assignment keeps the storage: no allocation in steady play
     hasFrame_ = true;
+    stale_ = false;
+    lastShown_ = true;
+    ++framesShown_;
 }
 
 bool SdlRenderer::Screenshot(const std::string& path) {
     if (!hasFrame_) {
         return false;
     }
-    Draw(lastList_);
+    // A software target still holds the frame it showed; a window's back buffer does not.
+    if (!software_) {
+        Draw(lastList_, false);
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         return false;
@@ -136,15 +169,34 @@ engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         return engine::kNoTexture;
     }
-    TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     image.width, image.height));
+    // In software the texture's pixels are kept readable: its scaled copies are made from them.
+    TexturePtr tex(
+        SDL_CreateTexture(renderer_, spriteFormat_,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          image.width, image.height));
     if (!tex) {
         return engine::kNoTexture;
     }
-    SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
+    SdlPtr<SDL_Surface, SDL_FreeSurface> pixels;
+    if (software_) {
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+            return engine::kNoTexture;
+        }
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, spriteFormat_, data, pitch);
+        SDL_UnlockTexture(tex.get());
+        // A software texture's pixels stay where they are; this view reads them.
+        pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, image.width, image.height, 32, pitch,
+                                                        spriteFormat_));
+    } else {
+        SDL_UpdateTexture(tex.get(), nullptr, image.rgba.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     textures_.push_back(std::move(tex));
+    texturePixels_.push_back(std::move(pixels));
     textureSizes_.emplace_back(static_cast<float>(image.width), static_cast<float>(image.height));
     return static_cast<engine::TextureId>(textures_.size() - 1);
 }
@@ -163,19 +215,232 @@ SDL_Texture* SdlRenderer::TextureOf(engine::TextureId id) const {
     return textures_[static_cast<std::size_t>(id)].get();
 }
 
-void SdlRenderer::Draw(const engine::DrawList& list) {
+void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
     ++frame_;
     EvictOldAtlases();
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     const float gray = engine::Clamp01(list.grayScale);
     if (gray > 0) {
         PrepareGrayTwins(list);
     }
-    const SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-
     ConvertVertices(list, gray);
-    for (const engine::DrawCommand& cmd : list.commands) {
+
+    // The layers this frame shares with the last one shown are drawn once into a layer cache
+    // and copied from it while they stay the same; the rest is drawn over the copy. The floor
+    // holds the layers that stayed longest (backdrop, board, cells), the upper cache those
+    // above it, so a change above the floor does not draw the floor again.
+    const std::size_t shared = keepLayers ? engine::CommonPrefix(list, lastList_) : 0;
+    cover_ = LastCover(list);
+    LayerCache& floor = layers_[0];
+    LayerCache& upper = layers_[1];
+    if (keepLayers) {
+        for (LayerCache& level : layers_) {
+            if (level.count > shared || level.w != outputW_ || level.h != outputH_) {
+                level.count = 0;
+            }
+        }
+        if (upper.count <= floor.count) {
+            upper.count = 0;
+        }
+        const std::size_t steady = SteadyLayers(list, shared);
+        if (software_) {
+            DrawKeepingOnScreen(list, shared, steady, gray);
+            return;
+        }
+        // Layers under an opaque cover are not worth keeping: nothing of them shows.
+        if (shared > 0 && !(cover_ > 0 && cover_ >= shared)) {
+            if (floor.count == 0 && steady > 0) {
+                upper.count = 0;
+                Build(floor, nullptr, list, steady, gray);
+            }
+            if (floor.count == 0) {
+                Build(upper, nullptr, list, shared, gray);
+            } else if (shared > floor.count) {
+                Build(upper, upper.count > 0 ? nullptr : &floor, list, shared, gray);
+            }
+        }
+    }
+    const LayerCache* top = !keepLayers       ? nullptr
+                            : upper.count > 0 ? &upper
+                            : floor.count > 0 ? &floor
+                                              : nullptr;
+    std::size_t first = 0;
+    // An opaque fill over the whole screen (the full-screen advert's shade) hides all below it.
+    if (cover_ > 0 && (!top || cover_ >= top->count)) {
+        first = cover_;
+    } else if (top) {
+        SDL_RenderCopy(renderer_, top->texture.get(), nullptr, nullptr);
+        first = top->count;
+    } else {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    DrawCommands(list, first, list.commands.size(), gray);
+}
+
+// In software the layers are drawn on the screen itself and the screen read into a cache
+// once they are down: every draw goes to the one surface, so SDL keeps each texture's blit
+// set-up (switching targets makes it set them up, and allocate, again).
+void SdlRenderer::DrawKeepingOnScreen(const engine::DrawList& list, std::size_t shared,
+                                      std::size_t steady, float gray) {
+    LayerCache& floor = layers_[0];
+    LayerCache& upper = layers_[1];
+    const LayerCache* base = upper.count > 0 ? &upper : floor.count > 0 ? &floor : nullptr;
+    std::size_t at = 0;
+    if (cover_ > 0 && (!base || cover_ >= base->count)) {
+        at = cover_;  // an opaque fill over the whole screen hides all below it
+    } else if (base) {
+        SDL_RenderCopy(renderer_, base->texture.get(), nullptr, nullptr);
+        at = base->count;
+    } else {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    // Layers under an opaque cover are not worth keeping: nothing of them shows.
+    if (shared > 0 && !(cover_ > 0 && cover_ >= shared)) {
+        if (floor.count == 0 && steady > at) {
+            DrawCommands(list, at, steady, gray);
+            at = steady;
+            Keep(floor, steady);
+            upper.count = 0;
+        }
+        if (shared > at) {
+            DrawCommands(list, at, shared, gray);
+            at = shared;
+            Keep(upper, shared);
+        }
+    }
+    DrawCommands(list, at, list.commands.size(), gray);
+}
+
+// The screen as drawn so far, read into `level` as its first `count` commands.
+void SdlRenderer::Keep(LayerCache& level, std::size_t count) {
+    level.count = 0;
+    if (!EnsureTexture(level)) {
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(level.texture.get(), nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(level.texture.get());
+    if (read) {
+        level.count = count;
+    }
+}
+
+// The floor is laid up to where frames changed lately: the fewest layers any recent frame
+// shared with the one before (a frame that changed nothing, or everything, says nothing).
+std::size_t SdlRenderer::SteadyLayers(const engine::DrawList& list, std::size_t shared) {
+    if (shared > 0 && shared < list.commands.size()) {
+        recentShared_[recentNext_] = shared;
+        recentNext_ = (recentNext_ + 1) % recentShared_.size();
+    }
+    std::size_t steady = shared;
+    for (std::size_t v : recentShared_) {
+        if (v > 0) {
+            steady = std::min(steady, v);
+        }
+    }
+    return steady;
+}
+
+// The last command that paints every pixel with one opaque colour, so nothing drawn before
+// it shows; 0 when there is none. SDL fills such a rectangle with exactly its colour.
+std::size_t SdlRenderer::LastCover(const engine::DrawList& list) const {
+    for (std::size_t i = list.commands.size(); i-- > 0;) {
+        const engine::DrawCommand& cmd = list.commands[i];
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.texture != engine::kNoTexture ||
+            cmd.count != 6) {
+            continue;
+        }
+        const engine::VertexSpan span = engine::SpanOf(list, cmd);
+        if (span.count != 4 || span.min.x > 0 || span.min.y > 0 ||
+            span.max.x < static_cast<float>(outputW_) ||
+            span.max.y < static_cast<float>(outputH_)) {
+            continue;
+        }
+        const SDL_Vertex* v = vertices_.data() + span.first;
+        const std::uint32_t* idx = list.indices.data() + cmd.first;
+        const std::uint32_t b = span.first;
+        const bool upright =
+            idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
+            idx[5] == b + 3 && v[1].position.x == v[2].position.x &&
+            v[1].position.y == v[0].position.y && v[3].position.x == v[0].position.x &&
+            v[3].position.y == v[2].position.y;
+        bool opaque = upright;
+        for (int k = 0; k < 4 && opaque; ++k) {
+            opaque = v[k].color.a == 255 && v[k].color.r == v[0].color.r &&
+                     v[k].color.g == v[0].color.g && v[k].color.b == v[0].color.b;
+        }
+        if (opaque) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// Brings `level` up to the first `to` commands: drawn on from what it holds, or started from
+// the level below it (or the clear colour).
+void SdlRenderer::Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
+                        std::size_t to, float gray) {
+    if (!EnsureTexture(level)) {
+        level.count = 0;
+        return;
+    }
+    if (SDL_SetRenderTarget(renderer_, level.texture.get()) != 0) {
+        level.count = 0;
+        return;
+    }
+    std::size_t from = level.count;
+    if (cover_ > 0 && cover_ >= (below ? below->count : from) && cover_ < to) {
+        from = cover_;  // paints every pixel: what lies under it is not needed
+    } else if (below) {
+        SDL_RenderCopy(renderer_, below->texture.get(), nullptr, nullptr);
+        from = below->count;
+    } else if (from == 0) {
+        const SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    DrawCommands(list, from, to, gray);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    level.count = to;
+}
+
+bool SdlRenderer::EnsureTexture(LayerCache& level) {
+    if (level.texture && level.w == outputW_ && level.h == outputH_) {
+        return true;
+    }
+    level.texture.reset();
+    level.count = 0;
+    if (outputW_ <= 0 || outputH_ <= 0 ||
+        (!software_ && SDL_RenderTargetSupported(renderer_) != SDL_TRUE)) {
+        return false;
+    }
+    // Software reads the screen into it; other renderers draw into it.
+    level.texture.reset(SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_ARGB8888,
+        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, outputW_, outputH_));
+    if (!level.texture) {
+        return false;
+    }
+    // Copied as it stands: a cache is the bottom of the frame.
+    SDL_SetTextureBlendMode(level.texture.get(), SDL_BLENDMODE_NONE);
+    level.w = outputW_;
+    level.h = outputH_;
+    return true;
+}
+
+void SdlRenderer::DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to,
+                               float gray) {
+    for (std::size_t i = from; i < to && i < list.commands.size(); ++i) {
+        const engine::DrawCommand& cmd = list.commands[i];
         // The UI keeps its colours; only the world goes gray.
         const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
         if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
@@ -207,39 +472,126 @@ void SdlRenderer::ConvertVertices(const engine::DrawList& list, float gray) {
 
 void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd,
                                 bool grayed) {
-    if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.indices.size() ||
-        vertices_.empty()) {
+    const engine::VertexSpan span = engine::SpanOf(list, cmd);
+    if (span.count == 0 || vertices_.size() < list.vertices.size()) {
+        return;
+    }
+    // Off the screen (a pooled block parked far away): nothing to draw.
+    if (span.max.x < 0 || span.max.y < 0 || span.min.x > static_cast<float>(outputW_) ||
+        span.min.y > static_cast<float>(outputH_)) {
         return;
     }
     SDL_Texture* texture = TextureOf(cmd.texture);
+    const auto id = static_cast<std::size_t>(cmd.texture);
+    auto draw = [&](SDL_Texture* from, SDL_Surface* pixels, int key,
+                    const std::vector<SDL_Vertex>& vertices) {
+        if (!software_ || !from || !DrawAsCopy(list, cmd, span, vertices, from, pixels, key)) {
+            DrawGeometry(list, cmd, span, from, vertices);
+        }
+    };
     if (!grayed) {
-        DrawGeometry(list, cmd, texture, vertices_);
+        draw(texture, texture ? texturePixels_[id].get() : nullptr, cmd.texture, vertices_);
         return;
     }
     SDL_Texture* twin = texture ? GrayTwinOf(cmd.texture) : nullptr;
     if (!twin) {
         // Vertex colours alone blend exactly; a texture without a twin keeps its own colours.
-        DrawGeometry(list, cmd, texture, grayVertices_);
+        draw(texture, texture ? texturePixels_[id].get() : nullptr, cmd.texture, grayVertices_);
         return;
     }
     // The colour texture, then its gray twin over it at the gray amount: exact where the
     // texture is opaque, a little darker behind its soft edges.
-    DrawGeometry(list, cmd, texture, vertices_);
-    DrawGeometry(list, cmd, twin, twinVertices_);
+    draw(texture, texturePixels_[id].get(), cmd.texture, vertices_);
+    draw(twin, grayTwinPixels_[id].get(), -2 - cmd.texture, twinVertices_);
+}
+
+// The software renderer draws an upright, evenly coloured sprite quad as a copy of a
+// rectangle, with the same whole-pixel rectangles it would take; a copy at another size is
+// scaled once and kept, so the frame only blends.
+bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                             const engine::VertexSpan& span,
+                             const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture,
+                             SDL_Surface* pixels, int key) {
+    if (cmd.count != 6 || span.count != 4) {
+        return false;
+    }
+    const std::uint32_t b = span.first;
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    if (idx[0] != b || idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 ||
+        idx[5] != b + 3) {
+        return false;
+    }
+    const SDL_Vertex* v = vertices.data() + b;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x2 = v[2].position.x, y2 = v[2].position.y;
+    if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
+        v[3].position.x != x0 || v[3].position.y != y2) {
+        return false;
+    }
+    const SDL_Color c = v[0].color;
+    for (int k = 1; k < 4; ++k) {
+        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
+            v[k].color.a != c.a) {
+            return false;
+        }
+    }
+    const auto id = static_cast<std::size_t>(cmd.texture);
+    const int texW = static_cast<int>(textureSizes_[id].x),
+              texH = static_cast<int>(textureSizes_[id].y);
+    SDL_Rect src;
+    src.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
+    src.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
+    src.w =
+        static_cast<int>(v[2].tex_coord.x * static_cast<float>(texW) - static_cast<float>(src.x));
+    src.h =
+        static_cast<int>(v[2].tex_coord.y * static_cast<float>(texH) - static_cast<float>(src.y));
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > texW ||
+        src.y + src.h > texH) {
+        return false;
+    }
+    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x2 - x0),
+                       static_cast<int>(y2 - y0)};
+    if (dst.w <= 0 || dst.h <= 0 || dst.x >= outputW_ || dst.y >= outputH_ || dst.x + dst.w <= 0 ||
+        dst.y + dst.h <= 0) {
+        return true;  // covers no pixel
+    }
+    SDL_Texture* from = texture;
+    SDL_Rect place = src;
+    if (src.w != dst.w || src.h != dst.h) {
+        if (!pixels) {
+            return false;
+        }
+        const auto tint = static_cast<std::size_t>(TintOf(c));
+        from = scaled_[tint]->Find({key, src, dst.w, dst.h}, *pixels, place);
+        if (!from) {
+            return false;
+        }
+    }
+    SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(from, c.a);
+    SDL_RenderCopy(renderer_, from, &place, &dst);
+    return true;
 }
 
 void SdlRenderer::DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                               SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
-    const SDL_Vertex* v = vertices.data();
+                               const engine::VertexSpan& span, SDL_Texture* texture,
+                               const std::vector<SDL_Vertex>& vertices) {
+    // Only the command's own vertices: SDL looks at every vertex it is handed.
+    spanIndices_.resize(cmd.count);
+    for (std::uint32_t i = 0; i < cmd.count; ++i) {
+        spanIndices_[i] = static_cast<int>(list.indices[cmd.first + i] - span.first);
+    }
+    const SDL_Vertex* v = vertices.data() + span.first;
     SDL_RenderGeometryRaw(renderer_, texture, &v->position.x, sizeof(SDL_Vertex), &v->color,
                           sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
-                          static_cast<int>(vertices.size()), list.indices.data() + cmd.first,
-                          static_cast<int>(cmd.count), sizeof(std::uint32_t));
+                          static_cast<int>(span.count), spanIndices_.data(),
+                          static_cast<int>(cmd.count), sizeof(int));
 }
 
 void SdlRenderer::PrepareGrayTwins(const engine::DrawList& list) {
     if (grayTwins_.size() < textures_.size()) {
         grayTwins_.resize(textures_.size());
+        grayTwinPixels_.resize(textures_.size());
         grayTwinTried_.resize(textures_.size(), false);
     }
     for (const engine::DrawCommand& cmd : list.commands) {
@@ -296,12 +648,27 @@ SdlRenderer::TexturePtr SdlRenderer::MakeGrayTwin(engine::TextureId id) {
         const Uint8 l = ToByte(Luminance(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f);
         pixels[i] = pixels[i + 1] = pixels[i + 2] = l;
     }
-    TexturePtr twin(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+    TexturePtr twin(SDL_CreateTexture(
+        renderer_, spriteFormat_,
+        software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h));
     if (!twin) {
         return {};
     }
-    SDL_UpdateTexture(twin.get(), nullptr, pixels.data(), w * 4);
+    if (software_) {
+        // Readable like the colour texture, for its scaled copies.
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(twin.get(), nullptr, &data, &pitch) != 0) {
+            return {};
+        }
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, spriteFormat_, data,
+                          pitch);
+        SDL_UnlockTexture(twin.get());
+        grayTwinPixels_[static_cast<std::size_t>(id)].reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, spriteFormat_));
+    } else {
+        SDL_UpdateTexture(twin.get(), nullptr, pixels.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(twin.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(twin.get(), SDL_ScaleModeLinear);
     return twin;
@@ -316,7 +683,8 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
     if (size <= 0) {
         return;
     }
-    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size);
+    const SDL_Color fill = ToSdl(Grayed(cmd.color, gray));
+    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size, TintOf(fill));
     const char* s = list.text.data() + cmd.first;
     const std::size_t n = cmd.count;
 
@@ -334,25 +702,26 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
     left = std::round(left);
     const float top = std::round(cmd.anchor.y - (atlas.ascent() + atlas.descent()) * 0.5f);
 
-    auto emit = [&](float dx, float dy, SDL_Color color) {
+    auto emit = [&](SdlGlyphAtlas& from, float dx, float dy, SDL_Color color) {
         float x = left + dx;
         for (std::size_t i = 0; i < n;) {
-            const SdlGlyphAtlas::Glyph& g = atlas.Get(NextCodepoint(s, n, i));
+            const SdlGlyphAtlas::Glyph& g = from.Get(NextCodepoint(s, n, i));
             AddGlyph(g, x, top + dy, color);
             x += g.advance;
         }
     };
     if (cmd.outlinePixels > 0 && cmd.outlineColor.a > 0) {
         const SDL_Color oc = ToSdl(Grayed(cmd.outlineColor, gray));
+        SdlGlyphAtlas& outline = Atlas(cmd.bold, size, TintOf(oc));
         const float o = cmd.outlinePixels;
         constexpr float d = 0.70710678f;
         const std::array<engine::Vec2, 8> dirs{
             {{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0}, {-d, -d}, {0, -1}, {d, -d}}};
         for (const engine::Vec2& dir : dirs) {
-            emit(dir.x * o, dir.y * o, oc);
+            emit(outline, dir.x * o, dir.y * o, oc);
         }
     }
-    emit(0, 0, ToSdl(Grayed(cmd.color, gray)));
+    emit(atlas, 0, 0, fill);
     Flush();
 }
 
@@ -388,8 +757,10 @@ void SdlRenderer::Flush() {
     batchTexture_ = nullptr;
 }
 
-SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize) {
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
+// Glyphs drawn plain and tinted come from separate atlases, as the scaled copies do: SDL
+// forgets a texture's blit set-up whenever its draws switch between the two.
+SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize, int tint) {
+    const int key = (pixelSize * 2 + (bold ? 1 : 0)) * 4 + tint;
     auto it = atlases_.find(key);
     if (it == atlases_.end()) {
         it = atlases_

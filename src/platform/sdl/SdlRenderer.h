@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/Renderer.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlGlyphAtlas.h"
+#include "platform/sdl/SdlScaledSprites.h"
 
 namespace platform {
 
@@ -29,6 +32,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     ~SdlRenderer() override;
 
+    // Draws and shows the list, unless it is the frame already shown.
     void Present(const engine::DrawList& list) override;
     bool Screenshot(const std::string& path) override;
 
@@ -38,31 +42,75 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return atlases_.size(); }
 
+    // The next Present draws and shows even an unchanged frame (the window was uncovered or
+    // resized).
+    void Invalidate() { stale_ = true; }
+    // Whether the last Present showed a frame, and how many it showed and left out.
+    bool lastFrameShown() const { return lastShown_; }
+    std::uint64_t framesShown() const { return framesShown_; }
+    std::uint64_t framesUnchanged() const { return framesUnchanged_; }
+    // Leading commands of the frame kept drawn in the layer cache (0: none).
+    std::size_t cachedCommands() const { return std::max(layers_[0].count, layers_[1].count); }
+    // The scaled copies drawn plain (0), tinted (1), faded (2) or both (3).
+    const SdlScaledSprites* scaledSprites(std::size_t tint) const { return scaled_[tint].get(); }
+
   private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
 
-    void Draw(const engine::DrawList& list);
+    // `keepLayers`: the list follows the last one shown, so the layers it shares with it
+    // may be kept in (or taken from) the layer cache.
+    void Draw(const engine::DrawList& list, bool keepLayers);
+    void DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to, float gray);
+    // A screen-size texture holding the frame's first `count` commands drawn (0: none).
+    struct LayerCache {
+        SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
+        int w = 0, h = 0;
+        std::size_t count = 0;
+    };
+    void Build(LayerCache& level, const LayerCache* below, const engine::DrawList& list,
+               std::size_t to, float gray);
+    bool EnsureTexture(LayerCache& level);
+    void DrawKeepingOnScreen(const engine::DrawList& list, std::size_t shared, std::size_t steady,
+                             float gray);
+    void Keep(LayerCache& level, std::size_t count);
+    std::size_t SteadyLayers(const engine::DrawList& list, std::size_t shared);
+    std::size_t LastCover(const engine::DrawList& list) const;
     void ConvertVertices(const engine::DrawList& list, float gray);
     void DrawTriangles(const engine::DrawList& list, const engine::DrawCommand& cmd, bool grayed);
     void DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                      SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+                      const engine::VertexSpan& span, SDL_Texture* texture,
+                      const std::vector<SDL_Vertex>& vertices);
+    // A sprite quad drawn as a copy of a rectangle, scaled once; false: not such a quad.
+    // `key` names the texture among the scaled copies (a gray twin has its own).
+    bool DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                    const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices,
+                    SDL_Texture* texture, SDL_Surface* pixels, int key);
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
     // Gray blend of world draws: each texture drawn gray gets a luminance twin, made the first
     // time it is needed, before the frame starts drawing.
     void PrepareGrayTwins(const engine::DrawList& list);
     TexturePtr MakeGrayTwin(engine::TextureId id);
     SDL_Texture* GrayTwinOf(engine::TextureId id) const;
-    SdlGlyphAtlas& Atlas(bool bold, int pixelSize);
+    SdlGlyphAtlas& Atlas(bool bold, int pixelSize, int tint);
     void EvictOldAtlases();
     SDL_Texture* TextureOf(engine::TextureId id) const;
     void AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color);
     void Flush();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // pixels drawn by the CPU: scaled sprites are worth keeping
+    int outputW_ = 0, outputH_ = 0;
+    // The sprites' pixel layout. The output's own (ARGB8888) was measured no faster and blends
+    // a step or two differently, so sprites keep the layout they are made in.
+    Uint32 spriteFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::string regularFont_;
     std::string boldFont_;
     std::vector<TexturePtr> textures_;
     std::vector<engine::Vec2> textureSizes_;
+    // Software only: each texture's pixels, read to make its scaled copies.
+    std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> texturePixels_;
+    std::array<std::unique_ptr<SdlScaledSprites>, 4> scaled_;
+    std::vector<int> spanIndices_;  // one command's indices, counted from its first vertex
     std::map<int, std::unique_ptr<SdlGlyphAtlas>> atlases_;
     std::uint64_t frame_ = 0;
 
@@ -72,6 +120,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::vector<SDL_Vertex> grayVertices_;
     std::vector<SDL_Vertex> twinVertices_;
     std::vector<TexturePtr> grayTwins_;  // by texture id; null until needed
+    std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> grayTwinPixels_;  // software only
     std::vector<bool> grayTwinTried_;
     // Glyph quads waiting to be drawn with one texture.
     std::vector<SDL_Vertex> batchVertices_;
@@ -81,6 +130,15 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // The last frame, drawn again for a screenshot (a window's back buffer is gone once shown).
     engine::DrawList lastList_;
     bool hasFrame_ = false;
+    bool stale_ = false;
+    bool lastShown_ = false;
+    std::uint64_t framesShown_ = 0;
+    std::uint64_t framesUnchanged_ = 0;
+
+    LayerCache layers_[2];                         // the floor, and the layers kept above it
+    std::array<std::size_t, 120> recentShared_{};  // layers shared, the last two seconds of changes
+    std::size_t recentNext_ = 0;
+    std::size_t cover_ = 0;  // this frame's last opaque full-screen fill (0: none)
 };
 
 }  // namespace platform

@@ -1,0 +1,134 @@
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/TapArea.h"
+#include "engine/UiImage.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
+#include "game/flow/AddSelectItem.h"
+#include "game/flow/ItemUnit.h"
+#include "game/flow/SelectLevelScript.h"
+#include "game/flow/StarLevelControl.h"
+#include "game/scenes/ReportedPanel.h"
+#include "game/scenes/ScreenBuilders.h"
+#include "game/scenes/UiBuilder.h"
+
+namespace tessel {
+
+using engine::Node;
+using engine::Scene;
+using engine::Vec2;
+using scenes::Float;
+using scenes::Int;
+using scenes::Json;
+using scenes::ReadColor;
+using scenes::ReadVec2;
+
+namespace {
+
+// The look of one level button, read once from the section.
+struct ButtonLook {
+    const engine::Sprite* open;
+    const engine::Sprite* locked;
+    const engine::Sprite* lock;
+    const engine::Sprite* star;
+    const engine::Sprite* starBase;
+    Vec2 size, numberPos, numberSize;
+    float lockSize, numberFont, starSize, starSpacing, starY;
+    engine::Color numberColor;
+};
+
+ButtonLook ReadLook(const Json& t, engine::Assets& assets) {
+    auto sprite = [&](const char* key, const char* fallback) {
+        return assets.GetSprite(t.value(key, std::string(fallback)));
+    };
+    ButtonLook look{};
+    look.open = sprite("open", "level_open");
+    look.locked = sprite("locked", "level_locked");
+    look.lock = sprite("lock", "icon_lock");
+    look.star = sprite("star", "star_on");
+    look.starBase = sprite("starBase", "star_off");
+    look.size = ReadVec2(t.value("buttonSize", Json()), {132, 132});
+    look.numberPos = ReadVec2(t.value("numberPos", Json()), {0, 14});
+    look.numberSize = ReadVec2(t.value("numberSize", Json()), {120, 70});
+    look.lockSize = Float(t, "lockSize", 64);
+    look.numberFont = Float(t, "numberFont", 54);
+    look.starSize = Float(t, "starSize", 34);
+    look.starSpacing = Float(t, "starSpacing", 36);
+    look.starY = Float(t, "starY", -38);
+    look.numberColor = ReadColor(t.value("numberColor", Json()));
+    return look;
+}
+
+// The button template: a locked face with its lock, an open face with the number, and three
+// star places, each with its lit star (unlit at first).
+engine::Prefab ButtonTemplate(const ButtonLook& look) {
+    return [look](Scene& s, Node* parent) -> Node& {
+        UiBuilder ui(s);
+        Node& button = ui.Rect(*parent, "Level", {0.5f, 0.5f}, {0, 0}, look.size);
+        auto& unit = button.AddComponent<ItemUnit>();
+        Node& locked = ui.Image(button, "Locked", {0.5f, 0.5f}, {0, 0}, look.size, look.locked);
+        ui.Image(locked, "Lock", {0.5f, 0.5f}, {0, 4}, Vec2(1, 1) * look.lockSize, look.lock);
+        Node& open = ui.Image(button, "Open", {0.5f, 0.5f}, {0, 0}, look.size, look.open);
+        unit.numberText = &ui.Text(open, "Number", {0.5f, 0.5f}, look.numberPos, look.numberSize,
+                                   look.numberFont, look.numberColor, engine::TextAlign::Center);
+        StarLevelControl* stars[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 at{(i - 1) * look.starSpacing, look.starY};
+            Node& base = ui.Image(button, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, at,
+                                  Vec2(1, 1) * look.starSize, look.starBase);
+            auto& star = base.AddComponent<StarLevelControl>();
+            star.starObj =
+                &ui.Image(base, "Lit", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * look.starSize, look.star);
+            star.starObj->SetActive(false);
+            stars[i] = &star;
+        }
+        unit.star1 = stars[0];
+        unit.star2 = stars[1];
+        unit.star3 = stars[2];
+        unit.lockObj = &locked;
+        unit.openObj = &open;
+        open.SetActive(false);
+        return button;
+    };
+}
+
+}  // namespace
+
+// The level panel over the whole screen: a shade that keeps taps off the game, the panel with
+// its title and the grid of buttons. Built hidden, with its buttons made once.
+void BuildLevelSelect(const ScreenParts& parts) {
+    UiBuilder ui(parts.scene);
+    const Json& t = parts.section;
+    auto& levels = ui.Stretch(parts.root, "LevelSelect");
+    levels.AddComponent<ReportedPanel>().name = "levels";
+    auto& script = levels.AddComponent<SelectLevelScript>();
+
+    auto& shade = ui.Stretch(levels, "Shade");
+    shade.AddComponent<engine::UiImage>().color =
+        ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f});
+    shade.AddComponent<engine::TapArea>();  // the game below does not see the finger
+    ui.Image(levels, "Panel", {0.5f, 0.5f}, ReadVec2(t.value("panelPos", Json()), {0, 0}),
+             ReadVec2(t.value("panelSize", Json()), {680, 1040}),
+             parts.assets.GetSprite(t.value("panel", std::string("panel_levels"))));
+    ui.Text(levels, "Title", {0.5f, 0.5f}, ReadVec2(t.value("titlePos", Json()), {0, 430}),
+            {600, 110}, Float(t, "titleFont", 76), ReadColor(parts.ui.value("textColor", Json())),
+            engine::TextAlign::Center)
+        .SetText(t.value("title", std::string("Levels")));
+
+    auto& gridNode =
+        ui.Rect(levels, "Grid", {0.5f, 0.5f}, ReadVec2(t.value("gridPos", Json()), {0, -40}),
+                ReadVec2(t.value("gridSize", Json()), {620, 800}));
+    auto& add = gridNode.AddComponent<AddSelectItem>();
+    add.row = Int(t, "row", 5);
+    add.col = Int(t, "col", 4);
+    add.cellSize = ReadVec2(t.value("cellSize", Json()), add.cellSize);
+    add.item = ButtonTemplate(ReadLook(t, parts.assets));
+    script.addScript = &add;
+    script.Preload();
+    script.SetActive(false);
+}
+
+}  // namespace tessel

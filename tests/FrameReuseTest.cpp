@@ -1,0 +1,189 @@
+// Frames drawn only when they change, the layer cache and the once-scaled sprite copies: each
+// must leave exactly the pixels a plain draw of the same list leaves.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/RenderContext.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace {
+
+using engine::DrawList;
+using engine::Vec2;
+using platform::SdlPtr;
+using platform::SdlRenderer;
+
+const Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+void Rect(DrawList& list, int layer, engine::TextureId tex, float x, float y, float w, float h,
+          engine::Color c, const Vec2* uv = kUv) {
+    const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    list.AddQuad(layer, tex, corners, uv, c);
+}
+
+// A software target like the headless game's, and its pixels.
+struct Target {
+    static constexpr int kW = 160, kH = 120;
+    SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl{SDL_CreateSoftwareRenderer(surface.get())};
+    SdlRenderer renderer{sdl.get()};
+    engine::TextureId sprite = engine::kNoTexture;
+
+    Target() {
+        // A soft-edged disc with a colour ramp: scaling and blending both show in its pixels.
+        engine::Image img(24, 16);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float dx = (x - 11.5f) / 12, dy = (y - 7.5f) / 8;
+                const float a = std::max(0.0f, 1 - (dx * dx + dy * dy));
+                Uint8* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+                p[0] = static_cast<Uint8>(x * 10);
+                p[1] = static_cast<Uint8>(200 - y * 8);
+                p[2] = 90;
+                p[3] = static_cast<Uint8>(a * 255);
+            }
+        sprite = renderer.CreateTexture(img);
+    }
+    std::vector<Uint8> Pixels() const {
+        const auto* p = static_cast<const Uint8*>(surface->pixels);
+        return {p, p + static_cast<std::ptrdiff_t>(surface->pitch) * kH};
+    }
+};
+
+// The same picture at three moments: the backdrop and board stay, what lies above them moves.
+DrawList Frame(engine::TextureId sprite, float moved) {
+    DrawList list;
+    list.clearColor = {0.1f, 0.1f, 0.2f, 1};
+    Rect(list, 0, engine::kNoTexture, 0, 0, 160, 120, {0.2f, 0.3f, 0.5f, 1});
+    Rect(list, 1, sprite, 10.5f, 8.25f, 61.3f, 40.6f, {1, 1, 1, 1});  // scaled up
+    Rect(list, 1, sprite, 90, 10, 24, 16, {1, 1, 1, 0.5f});           // own size, faded
+    Rect(list, 2, sprite, 30 + moved, 60, 13.7f + moved, 9.2f, {1, 0.5f, 0.25f, 0.8f});
+    Rect(list, 3, sprite, -20, -15, 33, 27, {1, 1, 1, 1});  // partly off the screen
+    list.AddText(engine::kUiLayerBase, "42", {120, 90}, 18, {1, 1, 1, 1}, engine::TextAlign::Center,
+                 true, {0, 0, 0, 1}, 1.5f);
+    Rect(list, 4, sprite, 5000, 5000, 30, 30, {1, 1, 1, 1});  // parked far away
+    list.SortByLayer();
+    return list;
+}
+
+TEST(FrameReuse, AFrameLikeTheLastIsNeitherDrawnNorShownUntilTheScreenIsStale) {
+    Target t;
+    const DrawList a = Frame(t.sprite, 0);
+    t.renderer.Present(a);
+    EXPECT_TRUE(t.renderer.lastFrameShown());
+    // Scribble on the output: only a real draw would paint over it.
+    SDL_FillRect(t.surface.get(), nullptr, 0);
+    t.renderer.Present(Frame(t.sprite, 0));
+    EXPECT_FALSE(t.renderer.lastFrameShown());
+    EXPECT_EQ(t.renderer.framesShown(), 1u);
+    EXPECT_EQ(t.renderer.framesUnchanged(), 1u);
+    EXPECT_EQ(static_cast<const Uint32*>(t.surface->pixels)[0], 0u);
+    t.renderer.Invalidate();  // uncovered or resized: drawn again though unchanged
+    t.renderer.Present(a);
+    EXPECT_TRUE(t.renderer.lastFrameShown());
+    EXPECT_NE(static_cast<const Uint32*>(t.surface->pixels)[0], 0u);
+    t.renderer.Present(Frame(t.sprite, 3));
+    EXPECT_EQ(t.renderer.framesShown(), 3u);
+}
+
+TEST(FrameReuse, CachedLayersAndScaledCopiesGiveThePixelsOfAPlainDraw) {
+    Target reused;
+    // Several frames in a row, so the layer cache and the scaled copies come into use.
+    for (float moved : {0.0f, 0.0f, 2.0f, 4.5f, 4.5f, 7.0f}) {
+        DrawList list = Frame(reused.sprite, moved);
+        reused.renderer.Present(list);
+        Target fresh;
+        fresh.renderer.Present(Frame(fresh.sprite, moved));
+        EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "moved " << moved;
+    }
+    EXPECT_GT(reused.renderer.cachedCommands(), 0u) << "the unchanged bottom layers were kept";
+    EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
+}
+
+// The sprite's pixels, as the tests' targets load them.
+SdlPtr<SDL_Surface, SDL_FreeSurface> SpriteSurface() {
+    SdlPtr<SDL_Surface, SDL_FreeSurface> img(
+        SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = (x - 11.5f) / 12, dy = (y - 7.5f) / 8;
+            const float a = std::max(0.0f, 1 - (dx * dx + dy * dy));
+            Uint8* p = static_cast<Uint8*>(img->pixels) + y * img->pitch + x * 4;
+            p[0] = static_cast<Uint8>(x * 10);
+            p[1] = static_cast<Uint8>(200 - y * 8);
+            p[2] = 90;
+            p[3] = static_cast<Uint8>(a * 255);
+        }
+    return img;
+}
+
+// What SDL's own draw of the same triangles leaves, with no copies kept in between.
+std::vector<Uint8> SdlsOwnDraw(const DrawList& list) {
+    Target t;
+    const SDL_Color clear{static_cast<Uint8>(std::lround(list.clearColor.r * 255)),
+                          static_cast<Uint8>(std::lround(list.clearColor.g * 255)),
+                          static_cast<Uint8>(std::lround(list.clearColor.b * 255)), 255};
+    SDL_SetRenderDrawColor(t.sdl.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(t.sdl.get());
+    std::vector<SDL_Vertex> v;
+    for (const engine::Vertex& e : list.vertices)
+        v.push_back({{e.position.x, e.position.y},
+                     {static_cast<Uint8>(std::lround(e.color.r * 255)),
+                      static_cast<Uint8>(std::lround(e.color.g * 255)),
+                      static_cast<Uint8>(std::lround(e.color.b * 255)),
+                      static_cast<Uint8>(std::lround(e.color.a * 255))},
+                     {e.uv.x, e.uv.y}});
+    const auto img = SpriteSurface();
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(t.sdl.get(), img.get());
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    for (const engine::DrawCommand& cmd : list.commands) {
+        std::vector<int> idx;
+        for (std::uint32_t i = 0; i < cmd.count; ++i)
+            idx.push_back(static_cast<int>(list.indices[cmd.first + i]));
+        SDL_RenderGeometry(t.sdl.get(), cmd.texture == engine::kNoTexture ? nullptr : tex, v.data(),
+                           static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    }
+    SDL_RenderPresent(t.sdl.get());
+    SDL_DestroyTexture(tex);
+    return t.Pixels();
+}
+
+TEST(FrameReuse, AScaledCopyBlendsLikeSdlsOwnScaledDraw) {
+    Target ours;
+    DrawList list;
+    list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+    const Vec2 half[4] = {{0.25f, 0}, {0.75f, 0}, {0.75f, 1}, {0.25f, 1}};  // a region of it
+    Rect(list, 0, ours.sprite, 3.7f, 2.2f, 77.9f, 51.4f, {1, 1, 1, 1});
+    Rect(list, 0, ours.sprite, 70, 40, 41.2f, 70.4f, {0.9f, 0.4f, 1, 0.7f}, half);
+    Rect(list, 0, ours.sprite, 140, 100, 40, 40, {1, 1, 1, 1});  // past the bottom-right edge
+    ours.renderer.Present(list);
+    EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list));
+}
+
+// A full-screen opaque shade hides what lies under it, so that is left undrawn; a faded one
+// does not.
+TEST(FrameReuse, WhatAnOpaqueFullScreenFillCoversIsLeftOutAndNothingElse) {
+    for (float shadeAlpha : {1.0f, 0.96f}) {
+        Target ours;
+        for (float moved : {0.0f, 3.0f, 3.0f, 6.0f}) {
+            DrawList list;
+            list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+            Rect(list, 0, ours.sprite, 3.7f + moved, 2.2f, 77.9f, 51.4f, {1, 1, 1, 1});
+            Rect(list, 1, engine::kNoTexture, -0.4f, -0.7f, 161, 121,
+                 {0.1f, 0.1f, 0.3f, shadeAlpha});
+            Rect(list, 2, ours.sprite, 40 + moved, 30, 50.5f, 33.3f, {1, 0.8f, 0.6f, 0.9f});
+            list.SortByLayer();
+            ours.renderer.Present(list);
+            EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << shadeAlpha << " " << moved;
+        }
+    }
+}
+
+}  // namespace
