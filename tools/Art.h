@@ -4,8 +4,10 @@
 // size, so every build paints the same pixels.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "Paint.h"
 
@@ -125,6 +127,57 @@ inline engine::Image Backdrop(int w = 64, int h = 256) {
         }
     }
     return image;
+}
+
+// The small shape drawn on a block of palette colour `index`, so colours are told apart by form
+// as well: light ink with a dark rim, in the block's middle, transparent around it.
+inline Sdf BlockGlyphShape(std::size_t index, double s) {
+    const P c{s / 2, s / 2};
+    const double r = s * 0.2;
+    auto star = [&](int points, double inner) {
+        std::vector<P> v;
+        for (int i = 0; i < points * 2; ++i) {
+            const double a = -1.5707963 + i * 3.14159265 / points;
+            const double k = i % 2 == 0 ? r * 1.15 : r * inner;
+            v.push_back({c.x + std::cos(a) * k, c.y + std::sin(a) * k});
+        }
+        return Polygon(v);
+    };
+    switch (index % 9) {
+        case 0:
+            return Circle(c, r);
+        case 1:
+            return RoundBox(c, {r * 0.85, r * 0.85}, s * 0.02);
+        case 2:
+            return Polygon({{c.x, c.y - r * 1.1},
+                            {c.x + r * 1.1, c.y + r * 0.8},
+                            {c.x - r * 1.1, c.y + r * 0.8}});
+        case 3:
+            return Union(RoundBox(c, {r * 1.05, r * 0.34}, s * 0.02),
+                         RoundBox(c, {r * 0.34, r * 1.05}, s * 0.02));
+        case 4:
+            return Ring(Circle(c, r * 0.8), r * 0.26);
+        case 5:
+            return star(5, 0.48);
+        case 6:
+            return Union(
+                Capsule({c.x - r * 0.8, c.y - r * 0.8}, {c.x + r * 0.8, c.y + r * 0.8}, r * 0.28),
+                Capsule({c.x - r * 0.8, c.y + r * 0.8}, {c.x + r * 0.8, c.y - r * 0.8}, r * 0.28));
+        case 7:
+            return Polygon(
+                {{c.x, c.y - r * 1.15}, {c.x + r, c.y}, {c.x, c.y + r * 1.15}, {c.x - r, c.y}});
+        default:
+            return Union(RoundBox({c.x, c.y - r * 0.55}, {r * 1.05, r * 0.24}, s * 0.02),
+                         RoundBox({c.x, c.y + r * 0.55}, {r * 1.05, r * 0.24}, s * 0.02));
+    }
+}
+
+inline engine::Image BlockGlyph(std::size_t index, int size = 128) {
+    Canvas c(size, size);
+    const Sdf shape = BlockGlyphShape(index, size);
+    c.Fill(Grow(shape, size * 0.035), Rgba{kInk.r, kInk.g, kInk.b, 0.75});
+    c.Fill(shape, Rgba{1, 1, 1, 0.92});
+    return c.ToImage();
 }
 
 // The landing preview: the block's silhouette in white, tinted by the scene.

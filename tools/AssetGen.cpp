@@ -194,6 +194,7 @@ void Generate(const std::filesystem::path& outDir) {
     for (std::size_t i = 0; i < kJewels.size(); ++i) {
         blocks.push_back(Block(kJewels[i]));
         save("block_" + std::to_string(i), blocks.back());
+        save("glyph_" + std::to_string(i), BlockGlyph(i));
     }
     tessel::ColorControl palette;
     palette.spriteTexs = blocks;

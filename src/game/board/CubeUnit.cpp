@@ -23,6 +23,17 @@ void CubeUnit::Awake() {
 void CubeUnit::SetSprite(SpriteData data) {
     myData = data;
     render->sprite = data.sprite;
+    ShowGlyph(glyphsOn);
+}
+
+void CubeUnit::ShowGlyph(bool on) {
+    glyphsOn = on;
+    if (glyph == nullptr) {
+        return;
+    }
+    const auto id = static_cast<std::size_t>(myData.ID);
+    glyph->sprite = id < glyphSprites.size() ? glyphSprites[id] : nullptr;
+    glyph->node().SetActive(on && glyph->sprite != nullptr);
 }
 
 void CubeUnit::SetSprite(const engine::Sprite* sprite) {
@@ -31,10 +42,16 @@ void CubeUnit::SetSprite(const engine::Sprite* sprite) {
 
 void CubeUnit::SetLayer(int layer) {
     render->sortingOrder = layer;
+    if (glyph != nullptr) {
+        glyph->sortingOrder = layer + 1;
+    }
 }
 
 void CubeUnit::SetAlpha(float alpha) {
     render->color = engine::Color(1, 1, 1, alpha);
+    if (glyph != nullptr) {
+        glyph->color = engine::Color(1, 1, 1, alpha);
+    }
 }
 
 void CubeUnit::RotateUnit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
@@ -27,6 +29,10 @@ class CubeUnit : public engine::Component {
     float scale = 1;
     SpriteData myData;
     float targetGray = 0;
+    // The small shape over the block, one per palette colour, shown while glyphs are on.
+    engine::SpriteRenderer* glyph = nullptr;
+    std::array<const engine::Sprite*, 9> glyphSprites{};
+    bool glyphsOn = false;
     // Template settings.
     float durationDrop = 0;
     float targetScale = 0.75f;
@@ -37,6 +43,7 @@ class CubeUnit : public engine::Component {
     void SetSprite(SpriteData data);
     void SetSprite(const engine::Sprite* sprite);
     void SetLayer(int layer);
+    void ShowGlyph(bool on);
     void SetAlpha(float alpha);
     // A clockwise quarter turn about the piece's origin.
     void RotateUnit();

@@ -100,6 +100,28 @@ int Settings::GetIntOr(std::string_view key, int value, void (*setter)(int)) {
     return Store().GetInt(key);
 }
 
+bool Settings::GetGlyphs() {
+    return ReadInt("glyphs", 0) == 1;
+}
+void Settings::SetGlyphs(bool on) {
+    Store().SetInt("glyphs", on ? 1 : 0);
+}
+
+int Settings::GetLiftStep() {
+    const int step = ReadInt("liftstep", 1);
+    return step >= 0 && step <= 2 ? step : 1;
+}
+void Settings::SetLiftStep(int step) {
+    Store().SetInt("liftstep", step);
+}
+
+bool Settings::GetReducedMotion() {
+    return ReadInt("reducedmotion", 0) == 1;
+}
+void Settings::SetReducedMotion(bool on) {
+    Store().SetInt("reducedmotion", on ? 1 : 0);
+}
+
 int Settings::GetBest() {
     return GetIntOr("best", 0, &SetBest);
 }

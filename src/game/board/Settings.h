@@ -43,6 +43,16 @@ class Settings {
     // write, so an app ended in between never keeps the text without the flag.
     static void SetContinueGame(std::string_view text);
 
+    // Comfort settings, each under its own key: glyphs on the blocks (0/1), the lift step of a
+    // held piece (0 low, 1 today's, 2 high) and reduced motion (0/1). Out-of-range stored
+    // values read as the default.
+    static bool GetGlyphs();
+    static void SetGlyphs(bool on);
+    static int GetLiftStep();
+    static void SetLiftStep(int step);
+    static bool GetReducedMotion();
+    static void SetReducedMotion(bool on);
+
     static bool HasKey(std::string_view key);
     // Several values in one write, all or none.
     static void SetMany(const std::vector<engine::KeyValue>& values);

@@ -8,6 +8,7 @@ namespace tessel {
 class InGameScript;
 class LostScript;
 class PauseScript;
+class SettingsScript;
 class FaderControl;
 class StartGameScript;
 class Exit;
@@ -22,6 +23,7 @@ class MainCanvas : public engine::Component {
     InGameScript* inGameScript = nullptr;
     LostScript* lostScript = nullptr;
     PauseScript* pauseScript = nullptr;
+    SettingsScript* settingsScript = nullptr;
     FaderControl* faderScript = nullptr;
     StartGameScript* startGameScript = nullptr;
     Exit* exitScript = nullptr;

@@ -19,7 +19,7 @@ void CameraScript::MoveOut() {
 
 engine::Task CameraScript::StartMoveIn() {
     float elapsed = 0;
-    while (elapsed < durationMoveIn) {
+    while (!reducedMotion && elapsed < durationMoveIn) {
         elapsed += engine().time.deltaTime;
         // Not clamped: a curve that overshoots 1 overshoots the rest position.
         const float c = acMoveIn.Evaluate(elapsed / durationMoveIn);
@@ -31,6 +31,10 @@ engine::Task CameraScript::StartMoveIn() {
 
 engine::Task CameraScript::StartMoveOut() {
     float elapsed = 0;
+    if (reducedMotion) {
+        node().SetWorldPosition(normalPos + (pos1 - normalPos) * acMoveOut.Evaluate(1));
+        co_return;
+    }
     while (elapsed < durationMoveOut) {
         elapsed += engine().time.deltaTime;
         const float c = acMoveOut.Evaluate(elapsed / durationMoveOut);

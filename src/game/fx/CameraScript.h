@@ -13,6 +13,8 @@ class CameraScript : public engine::Component {
     engine::Curve acMoveIn = engine::Curve::EaseInOut();
     engine::Curve acMoveOut = engine::Curve::EaseInOut();
     float durationMoveIn = 0.5f;
+    // With reduced motion the camera goes straight to where the glide would end.
+    bool reducedMotion = false;
     float durationMoveOut = 0.5f;
     engine::Vec3 normalPos;
     engine::Vec3 pos1;

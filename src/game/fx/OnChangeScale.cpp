@@ -20,6 +20,10 @@ void OnChangeScale::OnChange() {
         running = false;
         StopTask(scale);
     }
+    if (reducedMotion) {
+        node().localScale = from;
+        return;
+    }
     scale = StartTask(Pulse());
 }
 

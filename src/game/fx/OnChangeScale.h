@@ -15,6 +15,8 @@ class OnChangeScale : public engine::Component {
     engine::Vec3 to{1, 1, 1};
     engine::TaskHandle scale;
     bool running = false;
+    // With reduced motion the node keeps its size; the change shows without a swell.
+    bool reducedMotion = false;
 
     void Awake() override;
     void OnEnable() override;

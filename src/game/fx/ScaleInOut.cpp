@@ -30,6 +30,11 @@ bool ScaleInOut::iSActive() const {
 // Runs until the component's tasks are stopped; it begins at scale 1 whatever the node had.
 engine::Task ScaleInOut::Pulse() {
     for (;;) {
+        if (reducedMotion) {
+            node().localScale = kRest;
+            co_await engine::NextFrame();
+            continue;
+        }
         float t = 0;
         while (t <= duration) {
             t += engine().time.deltaTime;

@@ -11,6 +11,8 @@ class ScaleInOut : public engine::Component {
   public:
     engine::Vec3 to{1.1f, 1.1f, 1.1f};
     float duration = 0.5f;
+    // With reduced motion the node rests at scale 1 instead of beating.
+    bool reducedMotion = false;
 
     void StartAnim();
     void SetActive(bool isActive);

@@ -102,6 +102,17 @@ engine::Task ScoreCtr::FadeOut(ScoreData textData) {
 }
 
 engine::Task ScoreCtr::WaitDisable(engine::SpriteRenderer* image) {
+    if (reducedMotion) {
+        float t = 0;
+        while (t < quickFade) {
+            t += engine().time.deltaTime;
+            image->color = startColor + (endColor - startColor) * engine::Clamp01(t / quickFade);
+            co_await engine::NextFrame();
+        }
+        image->color = startColor;
+        SetImage(image);
+        co_return;
+    }
     co_await engine::Wait(kImageShown);
     SetImage(image);
 }

@@ -35,6 +35,9 @@ class ScoreCtr : public engine::Component {
     engine::Color startColor = engine::Color::White();
     engine::Color endColor{1, 1, 1, 0};
     float duration = 1;
+    // With reduced motion a praise fades out quickly instead of standing for its full time.
+    bool reducedMotion = false;
+    float quickFade = 0.25f;
     const engine::Sprite* good = nullptr;
     const engine::Sprite* exellent = nullptr;
     const engine::Sprite* perfect = nullptr;

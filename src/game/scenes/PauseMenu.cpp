@@ -11,6 +11,7 @@
 #include "engine/UiText.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
+#include "game/flow/SettingsScript.h"
 #include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
@@ -111,6 +112,11 @@ void BuildPauseMenu(const ScreenParts& parts) {
         {"resumeButton", "Resume", "pill_green", "icon_resume", [&script] { script.UnPause(); }},
         {"restartButton", "Restart", "pill_blue", "icon_restart", [&script] { script.Restart(); }},
         {"soundButton", "Sound", "pill_teal", "icon_sound_on2", [&script] { script.SoundClick(); }},
+        {"settingsButton", "Settings", "pill_blue", "icon_more",
+         [&canvas = parts.canvas] {
+             if (canvas.settingsScript)
+                 canvas.settingsScript->Open();
+         }},
         {"rateButton", "Rate", "pill_amber", "icon_rate", [&script] { script.RateClick(); }},
         {"moreButton", "More games", "pill_violet", "icon_more", [&script] { script.MoreClick(); }},
         {"quitButton", "Quit", "pill_red", "icon_quit", [&script] { script.Exit(); }},

@@ -220,11 +220,19 @@ class MainSceneBuilder {
         const float durationDrop = Float(b, "durationDrop", 0.12f);
         const float targetScale = Float(b, "targetScale", 0.75f);
         const float durationScaleEffect = Float(b, "durationScaleEffect", 0.1f);
+        std::array<const engine::Sprite*, 9> glyphs{};
+        const std::string glyphPrefix = b.value("glyph", std::string("glyph_"));
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            glyphs[i] = assets_.GetSprite(glyphPrefix + std::to_string(i));
         creater.cubeTemplate = [=](Scene& s, Node* parent) -> Node& {
             auto& n = s.CreateNode("Cube", parent);
             n.localPosition = {0, -100, 0};
             AddSprite(n, blockSprite, engine::Color::White(), order);
+            auto& glyphNode = s.CreateNode("Glyph", &n);
             auto& cube = n.AddComponent<CubeUnit>();
+            cube.glyph = &AddSprite(glyphNode, nullptr, engine::Color::White(), order + 1);
+            cube.glyphSprites = glyphs;
+            glyphNode.SetActive(false);
             cube.durationDrop = durationDrop;
             cube.targetScale = targetScale;
             cube.durationScaleEffect = durationScaleEffect;
@@ -267,6 +275,9 @@ class MainSceneBuilder {
         plane.scale = Float(d, "scale", 1);
         plane.scaleSmall = Float(d, "scaleSmall", 0.5f);
         plane.distanceTouch = Float(d, "distanceTouch", 2.4f);
+        if (const Json& steps = d.value("liftSteps", Json()); steps.is_array() && steps.size() == 3)
+            for (std::size_t i = 0; i < 3; ++i)
+                plane.liftSteps[i] = steps[i].get<float>();
         plane.duration = Float(d, "duration", 0.12f);
         plane.speedMoveDrop = Float(d, "speedMoveDrop", 40);
         obj_->planeViewCrt = &plane;
@@ -459,6 +470,7 @@ class MainSceneBuilder {
         BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
         BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
         BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
+        BuildSettingsPanel({s_, u, section("settings"), links, assets_, root, canvas});
         BuildLevelSelect({s_, u, section("levels"), links, assets_, root, canvas});
         root.AddComponent<ListenBackButton>();
 

@@ -26,6 +26,7 @@ struct ScreenParts {
 void BuildTitleScreen(const ScreenParts& parts);
 void BuildGameOverScreen(const ScreenParts& parts);
 void BuildPauseMenu(const ScreenParts& parts);
+void BuildSettingsPanel(const ScreenParts& parts);
 void BuildLevelSelect(const ScreenParts& parts);
 
 }  // namespace tessel

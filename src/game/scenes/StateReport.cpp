@@ -10,6 +10,7 @@
 #include "engine/UiText.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
+#include "game/board/Settings.h"
 #include "game/board/TypePattem.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
@@ -157,6 +158,9 @@ json Stats(const GameMode& gameMode) {
 }
 
 json DescribeStateTail(const MainObjControl& obj, json out) {
+    out["settings"] = {{"glyphs", Settings::GetGlyphs()},
+                       {"lift", Settings::GetLiftStep()},
+                       {"reducedMotion", Settings::GetReducedMotion()}};
     if (const GameMode* gameMode = obj.gameMode) {
         out["mode"] = Mode(*gameMode);
         out["stats"] = Stats(*gameMode);
@@ -237,7 +241,7 @@ json DescribeState(engine::Engine& engine) {
             if (slot)
                 out["tray"].push_back(Slot(*slot, cam));
     if (const PlaneView* drag = obj->planeViewCrt) {
-        out["distanceTouch"] = drag->distanceTouch;
+        out["distanceTouch"] = drag->Lift();
         out["drag"] = {{"state", drag->state == PlaneView::State::Drag ? "Drag" : "Free"},
                        {"cell", json::array({drag->cellAcepted.R, drag->cellAcepted.C})},
                        {"accepted", drag->groundAcepted},

@@ -57,7 +57,7 @@ NextViewer& AutoPlay::ChooseSlot() const {
 }
 
 engine::Vec2 AutoPlay::RaisedSlotPos(const NextViewer& slot) const {
-    return slot.node().WorldPosition().xy() + engine::Vec2{0, planeView->distanceTouch};
+    return slot.node().WorldPosition().xy() + engine::Vec2{0, planeView->Lift()};
 }
 
 // Lifts the piece exactly as a press on the slot would, then keeps its layout in cells.

@@ -9,6 +9,7 @@
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
+#include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
@@ -64,6 +65,8 @@ void PlaneView::SetPattem(const std::vector<CubeUnit*>& listBlock0, engine::Vec2
     selected = select;
     thisData = data;
     state = State::Drag;
+    // The stored lift step takes effect from this pick-up on.
+    liftStep = Settings::GetLiftStep();
     groundAcepted = false;
     SetAllBlock();
     listBlockLocalPos.resize(listBlock0.size());
@@ -118,7 +121,7 @@ engine::Vec2 PlaneView::GetFixedMousePos() const {
     if (isAuto) {
         return faceMousePos;
     }
-    return camera->ScreenToWorld(engine().input.pointer) + engine::Vec2{0, distanceTouch};
+    return camera->ScreenToWorld(engine().input.pointer) + engine::Vec2{0, Lift()};
 }
 
 void PlaneView::SetBlockPos(engine::Vec2 pos, float newScale) {

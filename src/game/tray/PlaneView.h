@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,10 @@ class PlaneView : public engine::Component {
     float scale = 1;
     float scaleSmall = 1;
     float distanceTouch = 0;
+    // The three lift steps (low, today's, high) as factors of distanceTouch, and the step
+    // read from the settings at the last pick-up.
+    std::array<float, 3> liftSteps{0.75f, 1.0f, 1.25f};
+    int liftStep = 1;
     float duration = 0;
     float speedMoveDrop = 1;
 
@@ -72,6 +77,8 @@ class PlaneView : public engine::Component {
     engine::Task ScaleUpBlock();
 
     // For the state reporter: a piece is held and follows the pointer.
+    // How far above the finger a held piece rides now.
+    float Lift() const { return distanceTouch * liftSteps[static_cast<std::size_t>(liftStep)]; }
     bool IsDragging() const { return state == State::Drag && !listBlock.empty(); }
 
   private:

@@ -1,0 +1,97 @@
+#include "game/flow/SettingsScript.h"
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/UiText.h"
+#include "game/board/CubeUnit.h"
+#include "game/board/Settings.h"
+#include "game/flow/MainAudio.h"
+#include "game/flow/TypeAudio.h"
+#include "game/fx/CameraScript.h"
+#include "game/fx/OnChangeScale.h"
+#include "game/fx/ScaleInOut.h"
+#include "game/fx/ScoreCtr.h"
+
+namespace tessel {
+
+namespace {
+
+void PlayClick() {
+    if (MainAudio* audio = MainAudio::Main())
+        audio->PlaySound(TypeAudio::SoundClick);
+}
+
+}  // namespace
+
+void SettingsScript::Start() {
+    Apply();
+    if (box)
+        box->SetActive(false);
+}
+
+void SettingsScript::Open() {
+    ShowValues();
+    if (box)
+        box->SetActive(true);
+    PlayClick();
+}
+
+void SettingsScript::Close() {
+    if (box)
+        box->SetActive(false);
+    PlayClick();
+}
+
+bool SettingsScript::IsOpen() const {
+    return box && box->activeSelf();
+}
+
+void SettingsScript::ToggleGlyphs() {
+    Settings::SetGlyphs(!Settings::GetGlyphs());
+    PlayClick();
+    Apply();
+}
+
+void SettingsScript::NextLift() {
+    Settings::SetLiftStep((Settings::GetLiftStep() + 1) % 3);
+    PlayClick();
+    Apply();
+}
+
+void SettingsScript::ToggleReducedMotion() {
+    Settings::SetReducedMotion(!Settings::GetReducedMotion());
+    PlayClick();
+    Apply();
+}
+
+void SettingsScript::Apply() {
+    const bool glyphs = Settings::GetGlyphs();
+    const bool reduced = Settings::GetReducedMotion();
+    for (engine::Component* c : node().scene().components()) {
+        if (auto* cube = dynamic_cast<CubeUnit*>(c))
+            cube->ShowGlyph(glyphs);
+        else if (auto* cam = dynamic_cast<CameraScript*>(c))
+            cam->reducedMotion = reduced;
+        else if (auto* pulse = dynamic_cast<OnChangeScale*>(c))
+            pulse->reducedMotion = reduced;
+        else if (auto* beat = dynamic_cast<ScaleInOut*>(c))
+            beat->reducedMotion = reduced;
+        else if (auto* score = dynamic_cast<ScoreCtr*>(c))
+            score->reducedMotion = reduced;
+    }
+    // The lift is read at each pick-up, so a piece in the hand keeps its height.
+    ShowValues();
+}
+
+void SettingsScript::ShowValues() {
+    auto onOff = [this](bool on) { return on ? onText : offText; };
+    if (glyphsText)
+        glyphsText->SetText(glyphsLabel + ": " + onOff(Settings::GetGlyphs()));
+    if (liftText)
+        liftText->SetText(liftLabel + ": " +
+                          liftNames[static_cast<std::size_t>(Settings::GetLiftStep())]);
+    if (motionText)
+        motionText->SetText(motionLabel + ": " + onOff(Settings::GetReducedMotion()));
+}
+
+}  // namespace tessel
