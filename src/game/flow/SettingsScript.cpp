@@ -6,11 +6,13 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Settings.h"
 #include "game/flow/MainAudio.h"
+#include "game/flow/MainObjControl.h"
 #include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/OnChangeScale.h"
 #include "game/fx/ScaleInOut.h"
 #include "game/fx/ScoreCtr.h"
+#include "game/tray/PlaneView.h"
 
 namespace tessel {
 
@@ -79,7 +81,9 @@ void SettingsScript::Apply() {
         else if (auto* score = dynamic_cast<ScoreCtr*>(c))
             score->reducedMotion = reduced;
     }
-    // The lift is read at each pick-up, so a piece in the hand keeps its height.
+    // The lift is taken at each pick-up, so a piece in the hand keeps its height.
+    if (MainObjControl* obj = MainObjControl::Instant(); obj && obj->planeViewCrt)
+        obj->planeViewCrt->nextLiftStep = Settings::GetLiftStep();
     ShowValues();
 }
 

@@ -241,7 +241,7 @@ json DescribeState(engine::Engine& engine) {
             if (slot)
                 out["tray"].push_back(Slot(*slot, cam));
     if (const PlaneView* drag = obj->planeViewCrt) {
-        out["distanceTouch"] = drag->Lift();
+        out["distanceTouch"] = drag->IsDragging() ? drag->Lift() : drag->NextLift();
         out["drag"] = {{"state", drag->state == PlaneView::State::Drag ? "Drag" : "Free"},
                        {"cell", json::array({drag->cellAcepted.R, drag->cellAcepted.C})},
                        {"accepted", drag->groundAcepted},

@@ -9,7 +9,6 @@
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
-#include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
@@ -66,7 +65,7 @@ void PlaneView::SetPattem(const std::vector<CubeUnit*>& listBlock0, engine::Vec2
     thisData = data;
     state = State::Drag;
     // The stored lift step takes effect from this pick-up on.
-    liftStep = Settings::GetLiftStep();
+    liftStep = nextLiftStep;
     groundAcepted = false;
     SetAllBlock();
     listBlockLocalPos.resize(listBlock0.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -32,9 +33,10 @@ class PlaneView : public engine::Component {
     float scale = 1;
     float scaleSmall = 1;
     float distanceTouch = 0;
-    // The three lift steps (low, today's, high) as factors of distanceTouch, and the step
-    // read from the settings at the last pick-up.
+    // The three lift steps (low, today's, high) as factors of distanceTouch: the step the
+    // settings give for the next pick-up, and the one of the piece in the hand.
     std::array<float, 3> liftSteps{0.75f, 1.0f, 1.25f};
+    int nextLiftStep = 1;
     int liftStep = 1;
     float duration = 0;
     float speedMoveDrop = 1;
@@ -78,7 +80,12 @@ class PlaneView : public engine::Component {
 
     // For the state reporter: a piece is held and follows the pointer.
     // How far above the finger a held piece rides now.
-    float Lift() const { return distanceTouch * liftSteps[static_cast<std::size_t>(liftStep)]; }
+    float Lift() const { return LiftOf(liftStep); }
+    // The lift a piece picked up now would get.
+    float NextLift() const { return LiftOf(nextLiftStep); }
+    float LiftOf(int step) const {
+        return distanceTouch * liftSteps[static_cast<std::size_t>(std::clamp(step, 0, 2))];
+    }
     bool IsDragging() const { return state == State::Drag && !listBlock.empty(); }
 
   private:
