@@ -164,8 +164,9 @@ TEST(ComfortSettings, LiftStepsSetHowFarAboveTheFingerAPieceIsHeld) {
         float lowest = 1e9f;
         for (const tessel::CubeUnit* cube : drag.listBlock)
             lowest = std::min(lowest, cube->node().WorldPosition().y);
-        if (lastY)
+        if (lastY) {
             EXPECT_NEAR(lowest - *lastY, today * 0.25f, 1e-3f) << "a quarter step higher";
+        }
         lastY = lowest;
 
         // A step changed while the piece is held waits for the next pick-up.
@@ -256,10 +257,11 @@ TEST(ComfortSettings, ReducedMotionKeepsTheDealTimingAndDropsTheCameraGlide) {
         const float start = cam->node().WorldPosition().y;
         g.Step(1);
         const float rest = cam->normalPos.y;
-        if (reduced)
+        if (reduced) {
             EXPECT_FLOAT_EQ(cam->node().WorldPosition().y, rest) << "at rest at once";
-        else
+        } else {
             EXPECT_GT(std::abs(cam->node().WorldPosition().y - rest), 1e-3f) << start;
+        }
     }
 }
 
