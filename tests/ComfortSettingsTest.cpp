@@ -128,6 +128,27 @@ TEST(ComfortSettings, EachSettingTappedInThePanelIsKeptAcrossARestart) {
               json({{"glyphs", false}, {"lift", 1}, {"reducedMotion", false}}));
 }
 
+// Back with the panel up closes the panel and keeps the game paused; a second back resumes.
+TEST(ComfortSettings, BackClosesThePanelBeforeThePauseMenu) {
+    GameDriver g;
+    MarkPlayedBefore(g);
+    g.Boot();
+    OpenSettings(g);
+    ASSERT_TRUE(HasPanel(g.State(), "settings"));
+    g.Do("back");
+    g.Step(1);
+    json s = g.State();
+    EXPECT_FALSE(HasPanel(s, "settings"));
+    EXPECT_EQ(s["state"], "Pause");
+    g.Step(kFps / 2);  // past the back key's guard
+    g.Do("back");
+    g.Step(kFps);
+    s = g.State();
+    EXPECT_EQ(s["state"], "Ingame");
+    EXPECT_FALSE(HasPanel(s, "pause"));
+    EXPECT_FALSE(HasPanel(s, "settings"));
+}
+
 TEST(ComfortSettings, BadStoredValuesReadAsTheDefaults) {
     GameDriver g;
     MarkPlayedBefore(g);

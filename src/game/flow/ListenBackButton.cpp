@@ -6,6 +6,7 @@
 #include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/QuitGame.h"
+#include "game/flow/SettingsScript.h"
 
 namespace tessel {
 
@@ -47,6 +48,12 @@ void ListenBackButton::GameOverBack() {
 }
 
 void ListenBackButton::PauseBack() {
+    // The settings panel sits over the menu: back closes it first.
+    if (SettingsScript* settings = MainCanvas::Main()->settingsScript;
+        settings && settings->IsOpen()) {
+        settings->Close();
+        return;
+    }
     MainCanvas::Main()->pauseScript->UnPause();
 }
 
