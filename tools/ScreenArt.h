@@ -175,6 +175,18 @@ inline Sdf GlyphMore(double s) {
     return four;
 }
 
+// A cog: a wheel with eight teeth and a hole.
+inline Sdf GlyphSettings(double s) {
+    const auto S = Units(s);
+    const P c = S(64, 64);
+    Sdf cog = Circle(c, 32 * s);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * std::numbers::pi / 4;
+        cog = Union(cog, Circle({c.x + std::cos(a) * 40 * s, c.y + std::sin(a) * 40 * s}, 10 * s));
+    }
+    return Subtract(cog, Circle(c, 13 * s));
+}
+
 inline Sdf GlyphShare(double s) {
     const auto S = Units(s);
     const Sdf links =
@@ -396,6 +408,7 @@ inline std::vector<std::pair<std::string, engine::Image>> ScreenSprites() {
     }
     out.emplace_back("icon_rate", WhiteIcon(GlyphStar));
     out.emplace_back("icon_more", WhiteIcon(GlyphMore));
+    out.emplace_back("icon_settings", WhiteIcon(GlyphSettings));
     out.emplace_back("icon_share", WhiteIcon(GlyphShare));
     out.emplace_back("icon_quit", WhiteIcon(GlyphQuit));
     out.emplace_back("icon_restart", WhiteIcon(GlyphRestart));

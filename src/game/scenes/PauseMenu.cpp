@@ -112,7 +112,7 @@ void BuildPauseMenu(const ScreenParts& parts) {
         {"resumeButton", "Resume", "pill_green", "icon_resume", [&script] { script.UnPause(); }},
         {"restartButton", "Restart", "pill_blue", "icon_restart", [&script] { script.Restart(); }},
         {"soundButton", "Sound", "pill_teal", "icon_sound_on2", [&script] { script.SoundClick(); }},
-        {"settingsButton", "Settings", "pill_blue", "icon_more",
+        {"settingsButton", "Settings", "pill_blue", "icon_settings",
          [&canvas = parts.canvas] {
              if (canvas.settingsScript)
                  canvas.settingsScript->Open();
