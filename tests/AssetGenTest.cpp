@@ -155,14 +155,14 @@ struct SpriteSize {
 
 std::vector<SpriteSize> ExpectedScreenSprites() {
     std::vector<SpriteSize> v = {
-        {"panel", 1024, 1280},      {"panel_pause", 896, 1408},  {"pane_score", 768, 384},
-        {"pane_best", 640, 224},    {"icon_play", 192, 192},     {"icon_resume", 128, 128},
-        {"icon_pause", 128, 128},   {"icon_rate", 128, 128},     {"icon_more", 128, 128},
-        {"icon_share", 128, 128},   {"icon_quit", 128, 128},     {"icon_restart", 128, 128},
-        {"icon_replay", 128, 128},  {"trophy", 384, 384},        {"trophy_glow", 512, 512},
-        {"new_best", 640, 224},     {"new_best_star", 256, 256}, {"sunburst", 1024, 1024},
-        {"notice_pill", 512, 112},  {"banner_strip", 256, 160},  {"app_icon", 256, 256},
-        {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
+        {"panel", 1024, 1280},       {"panel_pause", 896, 1408}, {"pane_score", 768, 384},
+        {"pane_best", 640, 224},     {"icon_play", 192, 192},    {"icon_resume", 128, 128},
+        {"icon_pause", 128, 128},    {"icon_rate", 128, 128},    {"icon_more", 128, 128},
+        {"icon_settings", 128, 128}, {"icon_share", 128, 128},   {"icon_quit", 128, 128},
+        {"icon_restart", 128, 128},  {"icon_replay", 128, 128},  {"trophy", 384, 384},
+        {"trophy_glow", 512, 512},   {"new_best", 640, 224},     {"new_best_star", 256, 256},
+        {"sunburst", 1024, 1024},    {"notice_pill", 512, 112},  {"banner_strip", 256, 160},
+        {"app_icon", 256, 256},      {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
     };
     for (const char* tone : {"green", "blue", "amber", "violet", "red", "teal"}) {
         v.push_back({std::string("pill_") + tone, 704, 192});
@@ -241,7 +241,7 @@ TEST(AssetGenTest, IconsAreOpaqueWhiteGlyphs) {
         EXPECT_GT(opaque, image.width * image.height / 12);
         EXPECT_EQ(opaqueWhite, opaque);
     }
-    EXPECT_EQ(icons, 15);
+    EXPECT_EQ(icons, 16);
     const auto& s = ScreenSprites();
     for (const char* set : {"", "1", "2"}) {
         EXPECT_NE(s.at(std::string("icon_sound_on") + set).rgba,
@@ -311,6 +311,35 @@ TEST(AssetGenTest, ArcsHaveRoundEndsAndKeepToTheirSweep) {
     EXPECT_NEAR(arc({0, -10}), std::sqrt(200.0) - 1, 1e-9);  // nearest end at (10, 0)
     EXPECT_NEAR(arc({10, -3}), 2, 1e-9);                     // round cap past the start
     EXPECT_NEAR(arc({0, 0}), 9, 1e-9);
+}
+
+// Each palette colour's glyph is its own shape: the masks differ pairwise by a good many pixels,
+// stay inside the block's middle, and leave its rim clear.
+TEST(AssetGenTest, BlockGlyphsAreNineDistinctShapesInTheBlocksMiddle) {
+    std::vector<engine::Image> glyphs;
+    for (std::size_t i = 0; i < assetgen::kJewels.size(); ++i)
+        glyphs.push_back(assetgen::BlockGlyph(i));
+    ASSERT_EQ(glyphs.size(), 9u);
+    for (std::size_t a = 0; a < glyphs.size(); ++a) {
+        const engine::Image& g = glyphs[a];
+        int painted = 0;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const bool edge = x < 16 || y < 16 || x >= g.width - 16 || y >= g.height - 16;
+                painted += Alpha(g, x, y) > 128;
+                if (edge) {
+                    EXPECT_EQ(Alpha(g, x, y), 0) << a << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(painted, g.width * g.height / 40) << a;
+        for (std::size_t b = a + 1; b < glyphs.size(); ++b) {
+            int differ = 0;
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x)
+                    differ += (Alpha(g, x, y) > 128) != (Alpha(glyphs[b], x, y) > 128);
+            EXPECT_GT(differ, 200) << a << " and " << b;
+        }
+    }
 }
 
 }  // namespace
