@@ -3,6 +3,7 @@
 // motion leaving the deal's timing alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -105,7 +106,10 @@ TEST(ComfortSettings, EachSettingTappedInThePanelIsKeptAcrossARestart) {
         Tap(g, "settings", "motionButton");
         s = g.State();
         EXPECT_EQ(s["settings"], json({{"glyphs", true}, {"lift", 2}, {"reducedMotion", true}}));
+        g.TakeSounds();
         Tap(g, "settings", "closeButton");
+        const auto sounds = g.TakeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SoundClick"), 1) << "one click a tap";
         s = g.State();
         EXPECT_FALSE(HasPanel(s, "settings"));
         EXPECT_TRUE(HasPanel(s, "pause")) << "closing goes back to the pause menu";

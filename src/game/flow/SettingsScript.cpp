@@ -5,9 +5,7 @@
 #include "engine/UiText.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Settings.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/OnChangeScale.h"
 #include "game/fx/ScaleInOut.h"
@@ -15,15 +13,6 @@
 #include "game/tray/PlaneView.h"
 
 namespace tessel {
-
-namespace {
-
-void PlayClick() {
-    if (MainAudio* audio = MainAudio::Main())
-        audio->PlaySound(TypeAudio::SoundClick);
-}
-
-}  // namespace
 
 void SettingsScript::Start() {
     Apply();
@@ -35,13 +24,11 @@ void SettingsScript::Open() {
     ShowValues();
     if (box)
         box->SetActive(true);
-    PlayClick();
 }
 
 void SettingsScript::Close() {
     if (box)
         box->SetActive(false);
-    PlayClick();
 }
 
 bool SettingsScript::IsOpen() const {
@@ -50,19 +37,16 @@ bool SettingsScript::IsOpen() const {
 
 void SettingsScript::ToggleGlyphs() {
     Settings::SetGlyphs(!Settings::GetGlyphs());
-    PlayClick();
     Apply();
 }
 
 void SettingsScript::NextLift() {
     Settings::SetLiftStep((Settings::GetLiftStep() + 1) % 3);
-    PlayClick();
     Apply();
 }
 
 void SettingsScript::ToggleReducedMotion() {
     Settings::SetReducedMotion(!Settings::GetReducedMotion());
-    PlayClick();
     Apply();
 }
 
