@@ -10,6 +10,7 @@
 #include "engine/UiText.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
+#include "game/flow/ModeMenu.h"
 #include "game/flow/PauseScript.h"
 #include "game/fx/CupShaker.h"
 #include "game/scenes/EnableEvent.h"
@@ -201,6 +202,23 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                                      {sprite("shareFace", "button_round_teal"),
                                       sprite("shareIcon", "icon_share"), rowAt(1.5f), round},
                                      [&script] { script.ShareGame(); });
+
+    // The second row: the challenge list, the daily deal and the statistics.
+    const float modeRowY = Float(g, "modeRowY", -600);
+    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton"};
+    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal"};
+    const char* modeIcons[] = {"star_on", "icon_restart", "crown"};
+    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
+    const Json& modeLook = g.value("modeButtons", Json::object());
+    for (int i = 0; i < 3; ++i) {
+        const Json& b = modeLook.value(modeNames[i], Json::object());
+        MakeButton(ui, panel, modeNames[i],
+                   {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
+                    parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
+                    {gap * static_cast<float>(i - 1), modeRowY},
+                    round},
+                   modeTaps[i]);
+    }
 
     canvas.lostScript = &script;
     script.Reset();
