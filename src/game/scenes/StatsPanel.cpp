@@ -54,7 +54,7 @@ void BuildStatsPanel(const ScreenParts& parts) {
         const float y = firstY - gap * static_cast<float>(i);
         const std::string label =
             i < labels.size() ? labels[i].get<std::string>() : std::string(defaults[i]);
-        ui.Text(panel, "Label" + std::to_string(i + 1), {0.5f, 0.5f}, {-60, y}, {420, 70}, font,
+        ui.Text(panel, "Label" + std::to_string(i + 1), {0.5f, 0.5f}, {-250, y}, {420, 70}, font,
                 text, engine::TextAlign::Left)
             .SetText(label);
         script.values[i] = &ui.Text(panel, "Value" + std::to_string(i + 1), {0.5f, 0.5f}, {200, y},
