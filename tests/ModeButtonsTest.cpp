@@ -226,6 +226,12 @@ TEST(ModeButtons, TheStatisticsPanelShowsTheStoredFiguresOfTheLastGamesMode) {
     s = Tap(g, "stats", "closeButton");
     EXPECT_FALSE(Has(s["panels"], "stats"));
     EXPECT_FALSE(ButtonOf(s, "gameover", "playButton").is_null());
+
+    // The automation command opens and closes the same panel.
+    EXPECT_EQ(g.Do("panel stats"), "ok");
+    EXPECT_TRUE(Has(g.State()["panels"], "stats"));
+    EXPECT_EQ(g.Do("panel none"), "ok");
+    EXPECT_FALSE(Has(g.State()["panels"], "stats"));
 }
 
 }  // namespace
