@@ -31,6 +31,7 @@
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
+#include "game/flow/ModeLabel.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/TypeAudio.h"
@@ -456,6 +457,11 @@ class MainSceneBuilder {
         inGame.scoreTxt =
             &ui.Text(panel, "Score", {0.5f, 1}, {0, Float(u, "scoreY", -150)}, {600, 130},
                      Float(u, "scoreFont", 104), text, engine::TextAlign::Center);
+        auto& modeLine =
+            ui.Text(panel, "Mode", {0.5f, 1}, {0, Float(u, "modeY", -232)}, {600, 50},
+                    Float(u, "modeFont", 32), ReadColor(u.value("modeColor", Json()), text),
+                    engine::TextAlign::Center);
+        modeLine.node().AddComponent<ModeLabel>().text = &modeLine;
         auto& pause =
             ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
@@ -472,6 +478,7 @@ class MainSceneBuilder {
         BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
         BuildSettingsPanel({s_, u, section("settings"), links, assets_, root, canvas});
         BuildLevelSelect({s_, u, section("levels"), links, assets_, root, canvas});
+        BuildStatsPanel({s_, u, section("stats"), links, assets_, root, canvas});
         root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.

@@ -28,5 +28,8 @@ void BuildGameOverScreen(const ScreenParts& parts);
 void BuildPauseMenu(const ScreenParts& parts);
 void BuildSettingsPanel(const ScreenParts& parts);
 void BuildLevelSelect(const ScreenParts& parts);
+void BuildStatsPanel(const ScreenParts& parts);
+// The pills of the pause menu that start a mode, in one row at y under the others.
+void AddModePills(const ScreenParts& parts, engine::Node& panel, float y);
 
 }  // namespace tessel
