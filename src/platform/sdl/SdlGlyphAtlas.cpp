@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 constexpr int kPad = 1;  // empty border so linear filtering never picks up a neighbour
 constexpr int kMaxPage = 2048;
+// Numerals first: scores and pop-ups count in them.
+constexpr std::string_view kWarmOrder =
+    "0123456789+-,.:%x !\"#$&'()*/;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvw"
+    "yz{|}~";
 
 int NextPow2(int v) {
     int p = 1;
@@ -30,6 +35,17 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath
     descent_ = static_cast<float>(-TTF_FontDescent(font_.get()));
     const int lineH = TTF_FontHeight(font_.get()) + 2 * kPad;
     pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
+}
+
+bool SdlGlyphAtlas::WarmNext() {
+    while (warmed_ < kWarmOrder.size()) {
+        const auto cp = static_cast<unsigned char>(kWarmOrder[warmed_++]);
+        if (!asciiReady_[cp]) {
+            Get(cp);
+            return true;
+        }
+    }
+    return false;
 }
 
 const SdlGlyphAtlas::Glyph& SdlGlyphAtlas::Get(char32_t cp) {

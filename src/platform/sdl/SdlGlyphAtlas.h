@@ -30,6 +30,10 @@ class SdlGlyphAtlas {
     SdlGlyphAtlas(const SdlGlyphAtlas&) = delete;
     SdlGlyphAtlas& operator=(const SdlGlyphAtlas&) = delete;
 
+    // Renders the next glyph of the printable ASCII set not rendered yet; false once all are.
+    // Done a few a frame from the start, so a score counting up or a pop-up meets no new
+    // glyph (and makes no allocation) while it plays.
+    bool WarmNext();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint);
     int pixelSize() const { return pixelSize_; }
@@ -55,6 +59,7 @@ class SdlGlyphAtlas {
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiReady_{};
+    std::size_t warmed_ = 0;  // how far along the warm order WarmNext has come
     std::unordered_map<char32_t, Glyph> others_;
 };
 
