@@ -30,9 +30,9 @@ class SdlGlyphAtlas {
     SdlGlyphAtlas(const SdlGlyphAtlas&) = delete;
     SdlGlyphAtlas& operator=(const SdlGlyphAtlas&) = delete;
 
-    // Renders the next glyph of the printable ASCII set not rendered yet; false once all are.
-    // Done a few a frame from the start, so a score counting up or a pop-up meets no new
-    // glyph (and makes no allocation) while it plays.
+    // Renders the next glyph of the printable ASCII set not rendered yet; false once all are
+    // (or the rest would need a page of their own). Done a few a frame from the start, so a
+    // score counting up or a pop-up meets no new glyph (and makes no allocation) in play.
     bool WarmNext();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint);
@@ -47,6 +47,7 @@ class SdlGlyphAtlas {
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
     Glyph Render(char32_t codepoint);
     bool Reserve(int w, int h, SDL_Rect& out);
+    bool FitsWithoutNewPage(char32_t codepoint) const;
 
     SDL_Renderer* renderer_;
     SdlPtr<TTF_Font, TTF_CloseFont> font_;
