@@ -221,9 +221,10 @@ std::string Session::Execute(std::string_view line) {
         return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
     } else if (cmd == "panel") {
         if (words.size() != 2)
-            return "error: panel takes one name: levels or none";
+            return "error: panel takes one name: levels, stats or none";
         if (!tessel::ShowPanel(*engine_, words[1]))
-            return "error: no panel " + std::string(words[1]) + " (levels or none, in the game)";
+            return "error: no panel " + std::string(words[1]) +
+                   " (levels, stats or none, in the game)";
     } else if (cmd == "exit") {
         // The scene control that holds the game covered, then lands on the title or game over.
         if (words.size() != 2 || (words[1] != "home" && words[1] != "gameover"))

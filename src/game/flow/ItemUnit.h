@@ -23,7 +23,7 @@ class ItemUnit : public engine::Component {
     engine::UiText* numberText = nullptr;
     engine::Node* lockObj = nullptr;
     engine::Node* openObj = nullptr;
-    // The button answers while its level is open (a tap on it does nothing yet).
+    // The button answers while its level is open (a tap starts its challenge).
     bool enabled = true;
 
     void OnEnable() override;

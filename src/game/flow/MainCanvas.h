@@ -12,6 +12,8 @@ class FaderControl;
 class StartGameScript;
 class Exit;
 class Notice;
+class SelectLevelScript;
+class StatsScript;
 
 // Registry of the screens; decides tutorial or normal play and starts every game.
 class MainCanvas : public engine::Component {
@@ -25,7 +27,9 @@ class MainCanvas : public engine::Component {
     FaderControl* faderScript = nullptr;
     StartGameScript* startGameScript = nullptr;
     Exit* exitScript = nullptr;
-    Notice* notice = nullptr;  // short lines for the player, above every panel
+    Notice* notice = nullptr;                  // short lines for the player, above every panel
+    SelectLevelScript* levelScript = nullptr;  // the challenge list
+    StatsScript* statsScript = nullptr;
 
     ~MainCanvas() override;
     void Awake() override;

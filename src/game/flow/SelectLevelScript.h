@@ -9,8 +9,8 @@ namespace tessel {
 class AddSelectItem;
 class ItemUnit;
 
-// The level-select panel: a grid of level buttons, locked or open from the stored levels.
-// Nothing in the game opens it yet; its operations are entry points for the scene.
+// The challenge list: a grid of level buttons, locked or open from the stored levels. Opened
+// from the game-over screen and the pause menu; an open level's button starts its challenge.
 class SelectLevelScript : public engine::Component {
   public:
     AddSelectItem* addScript = nullptr;

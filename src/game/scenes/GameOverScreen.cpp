@@ -10,6 +10,7 @@
 #include "engine/UiText.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
+#include "game/flow/ModeMenu.h"
 #include "game/flow/PauseScript.h"
 #include "game/fx/CupShaker.h"
 #include "game/scenes/EnableEvent.h"
@@ -183,24 +184,48 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const float rowY = Float(g, "rowY", -470);
     const float gap = Float(g, "rowSpacing", 132);
     const Vec2 round = Vec2(1, 1) * Float(g, "roundSize", 108);
-    auto rowAt = [&](float slot) { return Vec2(gap * slot, rowY); };
-    script.moreButton = &MakeButton(ui, panel, "moreButton",
-                                    {sprite("moreFace", "button_round_violet"),
-                                     sprite("moreIcon", "icon_more"), rowAt(-1.5f), round},
-                                    [&canvas] { canvas.pauseScript->MoreClick(); });
-    script.rateButton = &MakeButton(ui, panel, "rateButton",
-                                    {sprite("rateFace", "button_round_amber"),
-                                     sprite("rateIcon", "icon_rate"), rowAt(-0.5f), round},
-                                    [&canvas] { canvas.pauseScript->RateClick(); });
-    script.soundButton = &MakeButton(ui, panel, "soundButton",
-                                     {sprite("soundFace", "button_round_blue"),
-                                      sprite("soundOn", "icon_sound_on1"), rowAt(0.5f), round},
-                                     [&canvas] { canvas.pauseScript->SoundClick(); });
+    // Where each round button stands in the row, in steps from its middle.
+    const Json& slots = g.value("rowSlots", Json::object());
+    auto rowAt = [&](float slot, const char* name = nullptr) {
+        return Vec2(gap * (name ? slots.value(name, slot) : slot), rowY);
+    };
+    script.moreButton =
+        &MakeButton(ui, panel, "moreButton",
+                    {sprite("moreFace", "button_round_violet"), sprite("moreIcon", "icon_more"),
+                     rowAt(-1.5f, "moreButton"), round},
+                    [&canvas] { canvas.pauseScript->MoreClick(); });
+    script.rateButton =
+        &MakeButton(ui, panel, "rateButton",
+                    {sprite("rateFace", "button_round_amber"), sprite("rateIcon", "icon_rate"),
+                     rowAt(-0.5f, "rateButton"), round},
+                    [&canvas] { canvas.pauseScript->RateClick(); });
+    script.soundButton =
+        &MakeButton(ui, panel, "soundButton",
+                    {sprite("soundFace", "button_round_blue"), sprite("soundOn", "icon_sound_on1"),
+                     rowAt(0.5f, "soundButton"), round},
+                    [&canvas] { canvas.pauseScript->SoundClick(); });
     script.soundIcon = &IconOf(*script.soundButton);
-    script.shareButton = &MakeButton(ui, panel, "shareButton",
-                                     {sprite("shareFace", "button_round_teal"),
-                                      sprite("shareIcon", "icon_share"), rowAt(1.5f), round},
-                                     [&script] { script.ShareGame(); });
+    script.shareButton =
+        &MakeButton(ui, panel, "shareButton",
+                    {sprite("shareFace", "button_round_teal"), sprite("shareIcon", "icon_share"),
+                     rowAt(1.5f, "shareButton"), round},
+                    [&script] { script.ShareGame(); });
+
+    // Beside them: the challenge list, the daily deal and the statistics.
+    const float modeSlots[] = {2.5f, 3.5f, 4.5f};
+    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton"};
+    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal"};
+    const char* modeIcons[] = {"star_on", "icon_restart", "crown"};
+    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
+    const Json& modeLook = g.value("modeButtons", Json::object());
+    for (int i = 0; i < 3; ++i) {
+        const Json& b = modeLook.value(modeNames[i], Json::object());
+        MakeButton(ui, panel, modeNames[i],
+                   {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
+                    parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
+                    rowAt(modeSlots[i], modeNames[i]), round},
+                   modeTaps[i]);
+    }
 
     canvas.lostScript = &script;
     script.Reset();

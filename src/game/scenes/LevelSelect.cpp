@@ -9,9 +9,12 @@
 #include "engine/UiText.h"
 #include "game/flow/AddSelectItem.h"
 #include "game/flow/ItemUnit.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/ModeMenu.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/flow/StarLevelControl.h"
 #include "game/scenes/ReportedPanel.h"
+#include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -128,6 +131,18 @@ void BuildLevelSelect(const ScreenParts& parts) {
     add.item = ButtonTemplate(ReadLook(t, parts.assets));
     script.addScript = &add;
     script.Preload();
+    // Every level is a button; a locked one refuses the tap.
+    for (ItemUnit* unit : script.listUnit)
+        if (unit)
+            MakeCanvasButton(unit->node(), "levels", "level" + std::to_string(unit->index),
+                             [level = unit->index] { StartChallenge(level); });
+    auto& close =
+        ui.Image(levels, "Close", {0.5f, 0.5f}, ReadVec2(t.value("closePos", Json()), {270, 424}),
+                 Vec2(1, 1) * Float(t, "closeSize", 84),
+                 parts.assets.GetSprite(t.value("closeIcon", std::string("icon_quit"))));
+    close.GetComponent<engine::UiImage>()->preserveAspect = true;
+    MakeCanvasButton(close, "levels", "closeButton", [&script] { script.ReSet(); });
+    parts.canvas.levelScript = &script;
     script.SetActive(false);
 }
 

@@ -127,6 +127,7 @@ void BuildPauseMenu(const ScreenParts& parts) {
             script.soundIgame2 = &icon;
         y -= gap;
     }
+    AddModePills(parts, panel, y);
     script.Reset();
 }
 

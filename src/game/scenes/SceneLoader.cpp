@@ -31,6 +31,7 @@
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
+#include "game/flow/ModeLabel.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/TypeAudio.h"
@@ -101,6 +102,7 @@ class MainSceneBuilder {
                                           &MainSceneBuilder::BuildGameOver,
                                           &MainSceneBuilder::BuildPause,
                                           &MainSceneBuilder::BuildLevels,
+                                          &MainSceneBuilder::BuildStats,
                                           &MainSceneBuilder::BuildFaderAndNotice,
                                           &MainSceneBuilder::BuildAds,
                                           &MainSceneBuilder::BuildModes,
@@ -471,6 +473,11 @@ class MainSceneBuilder {
         inGame.scoreTxt =
             &ui.Text(panel, "Score", {0.5f, 1}, {0, Float(u, "scoreY", -150)}, {600, 130},
                      Float(u, "scoreFont", 104), text, engine::TextAlign::Center);
+        auto& modeLine =
+            ui.Text(panel, "Mode", {0.5f, 1}, {0, Float(u, "modeY", -232)}, {600, 50},
+                    Float(u, "modeFont", 32), ReadColor(u.value("modeColor", Json()), text),
+                    engine::TextAlign::Center);
+        modeLine.node().AddComponent<ModeLabel>().text = &modeLine;
         auto& pause =
             ui.Image(panel, "Pause", {1, 1}, ReadVec2(u.value("pausePos", Json()), {-70, -72}),
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
@@ -482,6 +489,7 @@ class MainSceneBuilder {
     void BuildGameOver() { BuildGameOverScreen(Screen("gameOver")); }
     void BuildPause() { BuildPauseMenu(Screen("pause")); }
     void BuildLevels() { BuildLevelSelect(Screen("levels")); }
+    void BuildStats() { BuildStatsPanel(Screen("stats")); }
 
     void BuildFaderAndNotice() {
         const Json& u = j_.at("ui");

@@ -27,5 +27,8 @@ void BuildTitleScreen(const ScreenParts& parts);
 void BuildGameOverScreen(const ScreenParts& parts);
 void BuildPauseMenu(const ScreenParts& parts);
 void BuildLevelSelect(const ScreenParts& parts);
+void BuildStatsPanel(const ScreenParts& parts);
+// The pills of the pause menu that start a mode, in one row at y under the others.
+void AddModePills(const ScreenParts& parts, engine::Node& panel, float y);
 
 }  // namespace tessel
