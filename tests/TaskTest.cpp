@@ -318,3 +318,43 @@ TEST_F(TaskTest, ATaskStartedOnAHiddenNodeNeverRuns) {
 }
 
 }  // namespace
+
+// A scene built in parts in the background takes one part a frame, is done after the last,
+// and comes in whole: allowed before it is done, the parts left are built in that frame.
+TEST(StagedSceneTest, BuildsOnePartAFrameAndFinishesAtOnceWhenAllowed) {
+    for (const bool allowEarly : {false, true}) {
+        SCOPED_TRACE(allowEarly ? "allowed after the first part" : "allowed once done");
+        fakes::FakeEngine fe;
+        constexpr int kParts = 5;
+        int built = 0;
+        fe.engine.RegisterScene("loading", [](engine::Scene&) {});
+        fe.engine.RegisterStagedScene("main", [&](engine::Scene& s) -> engine::Engine::SceneStep {
+            return [&built, &s] {
+                s.CreateNode("part" + std::to_string(built));
+                return ++built < kParts;
+            };
+        });
+        fe.engine.LoadScene("loading");
+        engine::SceneLoad& load = fe.engine.LoadSceneAsync("main");
+        fe.engine.RunFrame();
+        EXPECT_EQ(built, 1);
+        EXPECT_FALSE(load.isDone);
+        if (allowEarly) {
+            load.allowSceneActivation = true;
+            fe.engine.RunFrame();
+            EXPECT_EQ(built, kParts);
+        } else {
+            for (int frame = 2; frame <= kParts; ++frame) {
+                fe.engine.RunFrame();
+                EXPECT_EQ(built, frame);
+            }
+            EXPECT_TRUE(load.isDone);
+            EXPECT_EQ(fe.engine.activeScene()->name(), "loading");
+            load.allowSceneActivation = true;
+            fe.engine.RunFrame();
+            EXPECT_EQ(built, kParts);
+        }
+        ASSERT_NE(fe.engine.activeScene(), nullptr);
+        EXPECT_EQ(fe.engine.activeScene()->name(), "main");
+    }
+}

@@ -29,15 +29,29 @@ Engine::~Engine() {
 }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = [builder = std::move(builder)](Scene& scene) -> SceneStep {
+        builder(scene);
+        return {};
+    };
+}
+
+void Engine::RegisterStagedScene(const std::string& name, StagedSceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
 
-std::unique_ptr<Scene> Engine::Build(const std::string& name) {
+const Engine::StagedSceneBuilder& Engine::BuilderOf(const std::string& name) const {
     auto it = builders_.find(name);
     if (it == builders_.end())
         throw std::runtime_error("unknown scene: " + name);
+    return it->second;
+}
+
+std::unique_ptr<Scene> Engine::Build(const std::string& name) {
+    const StagedSceneBuilder& builder = BuilderOf(name);
     auto scene = std::make_unique<Scene>(*this, name);
-    it->second(*scene);
+    SceneStep step = builder(*scene);
+    while (step && step()) {
+    }
     return scene;
 }
 
@@ -58,6 +72,7 @@ SceneLoad& Engine::LoadSceneAsync(const std::string& name) {
     pendingLoad_ = std::make_unique<SceneLoad>();
     pendingLoad_->name = name;
     pending_.reset();
+    pendingStep_ = nullptr;
     // The sprites decode on a worker while the current scene runs on.
     assets_->StartDecoding();
     return *pendingLoad_;
@@ -71,7 +86,20 @@ void Engine::ActivatePendingScene() {
         // come in, waiting for them then), awoken on activation.
         if (!pendingLoad_->allowSceneActivation && !assets_->DecodingDone())
             return;
-        pending_ = Build(pendingLoad_->name);
+        const StagedSceneBuilder& builder = BuilderOf(pendingLoad_->name);
+        pending_ = std::make_unique<Scene>(*this, pendingLoad_->name);
+        pendingStep_ = builder(*pending_);
+        if (!pendingStep_)
+            pendingLoad_->isDone = true;
+    }
+    if (!pendingLoad_->isDone) {
+        // One step a frame; all that is left at once when the scene may come in now.
+        bool more = pendingStep_();
+        while (more && pendingLoad_->allowSceneActivation)
+            more = pendingStep_();
+        if (more)
+            return;
+        pendingStep_ = nullptr;
         pendingLoad_->isDone = true;
     }
     if (!pendingLoad_->allowSceneActivation)

@@ -39,6 +39,10 @@ struct EngineConfig {
 class Engine {
   public:
     using SceneBuilder = std::function<void(Scene&)>;
+    // One step of a scene built in parts; true while steps remain.
+    using SceneStep = std::function<bool()>;
+    // Starts building into the scene and returns the step that goes on with it.
+    using StagedSceneBuilder = std::function<SceneStep(Scene&)>;
 
     Engine(Platform& platform, KeyValueStore& store, ImageCodec& codec, EngineConfig config);
     Engine(const Engine&) = delete;
@@ -58,6 +62,9 @@ class Engine {
     Vec2 ScreenSize() const { return platform_.ScreenSize(); }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
+    // A scene built one step a frame when loaded in the background (all at once otherwise),
+    // so no frame of the scene that runs meanwhile carries the whole build.
+    void RegisterStagedScene(const std::string& name, StagedSceneBuilder builder);
     // Replaces the active scene at once (builds and awakes it).
     Scene& LoadScene(const std::string& name);
     // Builds the scene in the background; it replaces the active scene at the start of the
@@ -80,6 +87,7 @@ class Engine {
 
   private:
     std::unique_ptr<Scene> Build(const std::string& name);
+    const StagedSceneBuilder& BuilderOf(const std::string& name) const;
     void ActivatePendingScene();
     void ReadInput(const PlatformEvents& ev);
     void Draw();
@@ -91,9 +99,10 @@ class Engine {
     KeyValueStore& store_;
     EngineConfig config_;
     std::unique_ptr<Assets> assets_;
-    std::map<std::string, SceneBuilder> builders_;
+    std::map<std::string, StagedSceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_;
+    SceneStep pendingStep_;  // set while the pending scene still has steps to build
     std::unique_ptr<SceneLoad> pendingLoad_;
     DrawList drawList_;
     Services services_;

@@ -132,6 +132,7 @@ class Grid : public engine::Component {
     std::vector<engine::Vec2> listPoint_;
     std::vector<int> listColDeleted_;
     std::vector<std::vector<unitWait>> queuePool_;
+    std::vector<Vec2> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };
 
 }  // namespace tessel

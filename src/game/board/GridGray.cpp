@@ -27,7 +27,9 @@ float Grid::GrayOfDraw(float r) const {
 }
 
 engine::Task Grid::StartGrayScale(bool isGrayIn) {
-    std::vector<Vec2> cells;
+    // The sweep's cell list is kept between game overs, so a sweep allocates nothing.
+    std::vector<Vec2> cells = std::move(graySweepCells_);
+    cells.clear();
     cells.reserve(grid.size());
     for (int r = 0; r < numberRow; ++r) {
         for (int c = 0; c < numberCol; ++c) {
@@ -50,6 +52,7 @@ engine::Task Grid::StartGrayScale(bool isGrayIn) {
         co_await engine::Wait(waitUnit);
         cells.erase(cells.begin() + k);
     }
+    graySweepCells_ = std::move(cells);
 }
 
 engine::Task Grid::GrayBlock(CubeUnit* unit, float targetGray, bool isGrayIn) {

@@ -85,25 +85,45 @@ class MainSceneBuilder {
     MainSceneBuilder(Scene& scene, const Json& j, const SceneOptions& options)
         : s_(scene), j_(j), options_(options), assets_(scene.engine().assets()) {}
 
-    void Build() {
+    // Builds the next part of the scene, in the order they always come in; true while parts remain.
+    bool Step() {
+        using Part = void (MainSceneBuilder::*)();
+        static constexpr Part kParts[] = {&MainSceneBuilder::BuildControl,
+                                          &MainSceneBuilder::BuildCamera,
+                                          &MainSceneBuilder::BuildBoard,
+                                          &MainSceneBuilder::BuildPieces,
+                                          &MainSceneBuilder::BuildTray,
+                                          &MainSceneBuilder::BuildEffects,
+                                          &MainSceneBuilder::BuildColorController,
+                                          &MainSceneBuilder::BuildTutorial,
+                                          &MainSceneBuilder::BuildAudio,
+                                          &MainSceneBuilder::BuildInGamePanel,
+                                          &MainSceneBuilder::BuildTitle,
+                                          &MainSceneBuilder::BuildGameOver,
+                                          &MainSceneBuilder::BuildPause,
+                                          &MainSceneBuilder::BuildSettings,
+                                          &MainSceneBuilder::BuildLevels,
+                                          &MainSceneBuilder::BuildStats,
+                                          &MainSceneBuilder::BuildFaderAndNotice,
+                                          &MainSceneBuilder::BuildAds,
+                                          &MainSceneBuilder::BuildModes,
+                                          &MainSceneBuilder::BuildDemoIfAsked};
+        if (next_ < std::size(kParts))
+            (this->*kParts[next_++])();
+        return next_ < std::size(kParts);
+    }
+
+  private:
+    void BuildControl() {
         auto& control = s_.CreateNode("MainObjControl");
         obj_ = &control.AddComponent<MainObjControl>();
-        BuildCamera();
-        BuildBoard();
-        BuildPieces();
-        BuildTray();
-        BuildEffects();
-        BuildColorController();
-        BuildTutorial();
-        BuildAudio();
-        BuildUi();
-        BuildAds();
-        BuildModes();
+    }
+
+    void BuildDemoIfAsked() {
         if (options_.demo)
             BuildDemo();
     }
 
-  private:
     const engine::Sprite* Sprite(const Json& section, const char* key, const char* fallback) {
         return assets_.GetSprite(section.value(key, std::string(fallback)));
     }
@@ -432,14 +452,22 @@ class MainSceneBuilder {
         }
     }
 
-    void BuildUi() {
+    const Json& Section(const char* key) const { return j_.contains(key) ? j_.at(key) : none_; }
+    ScreenParts Screen(const char* key) {
+        return {s_, j_.at("ui"), Section(key), links_, assets_, *uiRoot_, *canvas_};
+    }
+
+    // In-game panel: best with its crown, the score, the pause button.
+    void BuildInGamePanel() {
         const Json& u = j_.at("ui");
         UiBuilder ui(s_);
         auto& root = s_.CreateNode("Canvas");
         root.AddComponent<engine::Canvas>();
         auto& canvas = root.AddComponent<MainCanvas>();
+        uiRoot_ = &root;
+        canvas_ = &canvas;
+        links_ = j_.value("links", Json::object());
 
-        // In-game panel: best with its crown, the score, the pause button.
         auto& panel = ui.Stretch(root, "InGame");
         panel.AddComponent<ReportedPanel>().name = "ingame";
         auto& inGame = panel.AddComponent<InGameScript>();
@@ -467,18 +495,21 @@ class MainSceneBuilder {
                      Vec2(1, 1) * Float(u, "pauseSize", 92), assets_.GetSprite("pause_button"));
         MakeCanvasButton(pause, "ingame", "pauseButton", [&inGame] { inGame.Pause(); });
         canvas.inGameScript = &inGame;
+    }
 
-        const Json& links = j_.value("links", Json::object());
-        const Json none = Json::object();
-        auto section = [&](const char* key) -> const Json& {
-            return j_.contains(key) ? j_.at(key) : none;
-        };
-        BuildTitleScreen({s_, u, section("title"), links, assets_, root, canvas});
-        BuildGameOverScreen({s_, u, section("gameOver"), links, assets_, root, canvas});
-        BuildPauseMenu({s_, u, section("pause"), links, assets_, root, canvas});
-        BuildSettingsPanel({s_, u, section("settings"), links, assets_, root, canvas});
-        BuildLevelSelect({s_, u, section("levels"), links, assets_, root, canvas});
-        BuildStatsPanel({s_, u, section("stats"), links, assets_, root, canvas});
+    void BuildTitle() { BuildTitleScreen(Screen("title")); }
+    void BuildGameOver() { BuildGameOverScreen(Screen("gameOver")); }
+    void BuildPause() { BuildPauseMenu(Screen("pause")); }
+    void BuildSettings() { BuildSettingsPanel(Screen("settings")); }
+    void BuildLevels() { BuildLevelSelect(Screen("levels")); }
+    void BuildStats() { BuildStatsPanel(Screen("stats")); }
+
+    void BuildFaderAndNotice() {
+        const Json& u = j_.at("ui");
+        UiBuilder ui(s_);
+        auto& root = *uiRoot_;
+        auto& canvas = *canvas_;
+        const engine::Color text = ReadColor(u.value("textColor", Json()));
         root.AddComponent<ListenBackButton>();
 
         // The fader's own node is never hidden; its cover image is.
@@ -547,6 +578,11 @@ class MainSceneBuilder {
     engine::Camera* camera_ = nullptr;
     Grid* grid_ = nullptr;
     std::vector<engine::Color> paletteColors_;
+    std::size_t next_ = 0;  // the next part Step builds
+    Json links_;
+    const Json none_ = Json::object();
+    engine::Node* uiRoot_ = nullptr;
+    MainCanvas* canvas_ = nullptr;
 };
 
 void BuildLoadingScene(Scene& s, const Json& j) {
@@ -606,15 +642,21 @@ void RegisterScenes(engine::Engine& engine, SceneOptions options) {
         if (options.fps)
             AddFpsDisplay(s);
     });
-    engine.RegisterScene(kMainScene, [main, options](Scene& s) {
-        try {
-            MainSceneBuilder(s, *main, options).Build();
-            if (options.fps)
-                AddFpsDisplay(s);
-        } catch (const nlohmann::json::exception& e) {
-            throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
-                                     e.what());
-        }
+    // Built a part a frame while the loading scene's lights run.
+    engine.RegisterStagedScene(kMainScene, [main, options](Scene& s) -> engine::Engine::SceneStep {
+        auto builder = std::make_shared<MainSceneBuilder>(s, *main, options);
+        return [builder, main, options, &s] {
+            try {
+                if (builder->Step())
+                    return true;
+                if (options.fps)
+                    AddFpsDisplay(s);
+                return false;
+            } catch (const nlohmann::json::exception& e) {
+                throw std::runtime_error(std::string("scene file main.json is missing a value: ") +
+                                         e.what());
+            }
+        };
     });
 }
 

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 constexpr int kPad = 1;  // empty border so linear filtering never picks up a neighbour
 constexpr int kMaxPage = 2048;
+// Numerals first: scores and pop-ups count in them, and they are warmed whatever they cost;
+// the rest only while it fits in the pages already made.
+constexpr std::size_t kNumerals = 17;
+constexpr std::string_view kWarmOrder =
+    "0123456789+-,.:%x !\"#$&'()*/;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvw"
+    "yz{|}~";
 
 int NextPow2(int v) {
     int p = 1;
@@ -30,6 +37,22 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath
     descent_ = static_cast<float>(-TTF_FontDescent(font_.get()));
     const int lineH = TTF_FontHeight(font_.get()) + 2 * kPad;
     pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
+}
+
+bool SdlGlyphAtlas::WarmNext() {
+    while (warmed_ < kWarmOrder.size()) {
+        const auto cp = static_cast<unsigned char>(kWarmOrder[warmed_]);
+        if (warmed_ >= kNumerals && !asciiReady_[cp] && !FitsWithoutNewPage(cp)) {
+            warmed_ = kWarmOrder.size();
+            return false;
+        }
+        ++warmed_;
+        if (!asciiReady_[cp]) {
+            Get(cp);
+            return true;
+        }
+    }
+    return false;
 }
 
 const SdlGlyphAtlas::Glyph& SdlGlyphAtlas::Get(char32_t cp) {
@@ -81,6 +104,21 @@ SdlGlyphAtlas::Glyph SdlGlyphAtlas::Render(char32_t cp) {
     g.width = static_cast<float>(slot.w);
     g.height = static_cast<float>(slot.h);
     return g;
+}
+
+bool SdlGlyphAtlas::FitsWithoutNewPage(char32_t cp) const {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (pages_.empty() ||
+        TTF_GlyphMetrics32(font_.get(), cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        return false;
+    }
+    // The rendered glyph spans the pen's advance and the ink, with a little to spare.
+    const int w = std::max(advance, maxx) - std::min(0, minx) + 2 * kPad + 2;
+    const int h = TTF_FontHeight(font_.get()) + 2 * kPad;
+    if (shelfX_ + w <= pageSize_) {
+        return shelfY_ + std::max(shelfH_, h) <= pageSize_;
+    }
+    return shelfY_ + shelfH_ + h <= pageSize_;
 }
 
 bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {

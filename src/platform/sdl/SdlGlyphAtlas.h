@@ -30,6 +30,10 @@ class SdlGlyphAtlas {
     SdlGlyphAtlas(const SdlGlyphAtlas&) = delete;
     SdlGlyphAtlas& operator=(const SdlGlyphAtlas&) = delete;
 
+    // Renders the next glyph of the printable ASCII set not rendered yet; false once all are
+    // (or the rest would need a page of their own). Done a few a frame from the start, so a
+    // score counting up or a pop-up meets no new glyph (and makes no allocation) in play.
+    bool WarmNext();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint);
     int pixelSize() const { return pixelSize_; }
@@ -43,6 +47,7 @@ class SdlGlyphAtlas {
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
     Glyph Render(char32_t codepoint);
     bool Reserve(int w, int h, SDL_Rect& out);
+    bool FitsWithoutNewPage(char32_t codepoint) const;
 
     SDL_Renderer* renderer_;
     SdlPtr<TTF_Font, TTF_CloseFont> font_;
@@ -55,6 +60,7 @@ class SdlGlyphAtlas {
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiReady_{};
+    std::size_t warmed_ = 0;  // how far along the warm order WarmNext has come
     std::unordered_map<char32_t, Glyph> others_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -17,6 +18,8 @@ namespace {
 
 // Fonts for sizes seen in a while; a scaling animation passes through many sizes.
 constexpr std::size_t kMaxAtlases = 64;
+// Time a frame may spend rendering glyphs ahead of use.
+constexpr std::chrono::microseconds kWarmBudget{1000};
 constexpr int kMaxPixelSize = 1024;
 
 Uint8 ToByte(float v) {
@@ -117,6 +120,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::Present(const engine::DrawList& list) {
+    WarmGlyphs();
     // An unchanged frame is neither drawn nor shown: the screen already holds it.
     if (hasFrame_ && !stale_ && engine::SameFrame(list, lastList_)) {
         lastShown_ = false;
@@ -767,9 +771,31 @@ SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize, int tint) {
                  .emplace(key, std::make_unique<SdlGlyphAtlas>(
                                    renderer_, bold ? boldFont_ : regularFont_, pixelSize))
                  .first;
+        warmPending_ = true;
     }
     it->second->lastUsedFrame = frame_;
     return *it->second;
+}
+
+// A little of each frame renders the glyphs the atlases do not hold yet, so text that
+// changes in play (scores, pop-ups) finds its glyphs there and renders none while it plays.
+void SdlRenderer::WarmGlyphs() {
+    if (!warmPending_) {
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    warmPending_ = false;
+    for (auto& [key, atlas] : atlases_) {
+        while (std::chrono::steady_clock::now() - start < kWarmBudget) {
+            if (!atlas->WarmNext()) {
+                break;
+            }
+        }
+        if (std::chrono::steady_clock::now() - start >= kWarmBudget) {
+            warmPending_ = true;
+            return;
+        }
+    }
 }
 
 void SdlRenderer::EvictOldAtlases() {

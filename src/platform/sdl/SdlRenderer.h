@@ -93,6 +93,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     SDL_Texture* GrayTwinOf(engine::TextureId id) const;
     SdlGlyphAtlas& Atlas(bool bold, int pixelSize, int tint);
     void EvictOldAtlases();
+    void WarmGlyphs();
     SDL_Texture* TextureOf(engine::TextureId id) const;
     void AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color);
     void Flush();
@@ -112,6 +113,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::array<std::unique_ptr<SdlScaledSprites>, 4> scaled_;
     std::vector<int> spanIndices_;  // one command's indices, counted from its first vertex
     std::map<int, std::unique_ptr<SdlGlyphAtlas>> atlases_;
+    bool warmPending_ = false;  // some atlas still has glyphs to render ahead of use
     std::uint64_t frame_ = 0;
 
     std::vector<SDL_Vertex> vertices_;  // the list's vertices in SDL form
