@@ -3,7 +3,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "engine/UiText.h"
@@ -109,10 +108,7 @@ void BuildLevelSelect(const ScreenParts& parts) {
     levels.AddComponent<ReportedPanel>().name = "levels";
     auto& script = levels.AddComponent<SelectLevelScript>();
 
-    auto& shade = ui.Stretch(levels, "Shade");
-    shade.AddComponent<engine::UiImage>().color =
-        ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f});
-    shade.AddComponent<engine::TapArea>();  // the game below does not see the finger
+    ui.Shade(levels, ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f}));
     ui.Image(levels, "Panel", {0.5f, 0.5f}, ReadVec2(t.value("panelPos", Json()), {0, 0}),
              ReadVec2(t.value("panelSize", Json()), {680, 1040}),
              parts.assets.GetSprite(t.value("panel", std::string("panel_levels"))));

@@ -4,7 +4,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiGroup.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
@@ -89,10 +88,7 @@ void BuildPauseMenu(const ScreenParts& parts) {
     parts.canvas.pauseScript = &script;
 
     // The game stays in view but takes no taps while the menu is up.
-    auto& shade = ui.Stretch(pauseNode, "Shade");
-    shade.AddComponent<engine::UiImage>().color =
-        ReadColor(p.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.6f});
-    shade.AddComponent<engine::TapArea>();
+    ui.Shade(pauseNode, ReadColor(p.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.6f}));
 
     auto& panel = ui.Image(pauseNode, "Panel", {0.5f, 0.5f}, {0, 0},
                            ReadVec2(p.value("panelSize", Json()), {580, 912}),

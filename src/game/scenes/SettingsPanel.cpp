@@ -4,7 +4,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "engine/UiText.h"
@@ -36,10 +35,7 @@ void BuildSettingsPanel(const ScreenParts& parts) {
     box.AddComponent<ReportedPanel>().name = "settings";
     script.box = &box;
 
-    auto& shade = ui.Stretch(box, "Shade");
-    shade.AddComponent<engine::UiImage>().color =
-        ReadColor(p.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.7f});
-    shade.AddComponent<engine::TapArea>();
+    ui.Shade(box, ReadColor(p.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.7f}));
 
     auto sprite = [&](const char* key, const char* fallback) {
         return parts.assets.GetSprite(p.value(key, std::string(fallback)));

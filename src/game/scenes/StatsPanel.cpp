@@ -3,7 +3,6 @@
 #include "engine/Assets.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/TapArea.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "engine/UiText.h"
@@ -30,10 +29,7 @@ void BuildStatsPanel(const ScreenParts& parts) {
     auto& stats = ui.Stretch(parts.root, "Stats");
     stats.AddComponent<ReportedPanel>().name = "stats";
     auto& script = stats.AddComponent<StatsScript>();
-    auto& shade = ui.Stretch(stats, "Shade");
-    shade.AddComponent<engine::UiImage>().color =
-        ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f});
-    shade.AddComponent<engine::TapArea>();
+    ui.Shade(stats, ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f}));
     auto& panel = ui.Image(stats, "Panel", {0.5f, 0.5f}, ReadVec2(t.value("panelPos", Json()), {}),
                            ReadVec2(t.value("panelSize", Json()), {620, 720}),
                            parts.assets.GetSprite(t.value("panel", std::string("panel_pause"))));

@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TapArea.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "engine/UiText.h"
@@ -15,6 +16,13 @@ engine::Node& UiBuilder::Stretch(engine::Node& parent, std::string name) {
     r.anchorMax = {1, 1};
     r.sizeDelta = {0, 0};
     return n;
+}
+
+engine::Node& UiBuilder::Shade(engine::Node& parent, engine::Color color) {
+    auto& shade = Stretch(parent, "Shade");
+    shade.AddComponent<engine::UiImage>().color = color;
+    shade.AddComponent<engine::TapArea>();
+    return shade;
 }
 
 engine::Node& UiBuilder::Rect(engine::Node& parent, std::string name, engine::Vec2 anchor,

@@ -21,6 +21,8 @@ class UiBuilder {
 
     // A rect covering its parent.
     engine::Node& Stretch(engine::Node& parent, std::string name);
+    // A tinted cover over the whole parent that takes every tap, so what lies below sees none.
+    engine::Node& Shade(engine::Node& parent, engine::Color color);
     // A rect of `size` at `pos` from the anchor point (both anchors equal, pivot centred).
     engine::Node& Rect(engine::Node& parent, std::string name, engine::Vec2 anchor,
                        engine::Vec2 pos, engine::Vec2 size);
