@@ -92,18 +92,25 @@ TEST(FrameReuse, AFrameLikeTheLastIsNeitherDrawnNorShownUntilTheScreenIsStale) {
     EXPECT_EQ(t.renderer.framesShown(), 3u);
 }
 
-TEST(FrameReuse, CachedLayersAndScaledCopiesGiveThePixelsOfAPlainDraw) {
-    Target reused;
-    // Several frames in a row, so the layer cache and the scaled copies come into use.
-    for (float moved : {0.0f, 0.0f, 2.0f, 4.5f, 4.5f, 7.0f}) {
-        DrawList list = Frame(reused.sprite, moved);
-        reused.renderer.Present(list);
-        Target fresh;
-        fresh.renderer.Present(Frame(fresh.sprite, moved));
-        EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "moved " << moved;
+// Drawn whole over the layer cache, or only around the changes.
+TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
+    for (bool partial : {false, true}) {
+        Target reused;
+        reused.renderer.SetPartialRedraw(partial);
+        // Several frames in a row, so the layer cache and the scaled copies come into use.
+        for (float moved : {0.0f, 0.0f, 2.0f, 4.5f, 4.5f, 7.0f}) {
+            DrawList list = Frame(reused.sprite, moved);
+            reused.renderer.Present(list);
+            Target fresh;
+            fresh.renderer.Present(Frame(fresh.sprite, moved));
+            EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "moved " << moved;
+        }
+        if (partial)
+            EXPECT_EQ(reused.renderer.framesPartial(), 3u) << "each move drew only around it";
+        else
+            EXPECT_GT(reused.renderer.cachedCommands(), 0u) << "the bottom layers were kept";
+        EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
     }
-    EXPECT_GT(reused.renderer.cachedCommands(), 0u) << "the unchanged bottom layers were kept";
-    EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
 }
 
 // The sprite's pixels, as the tests' targets load them.
@@ -184,6 +191,46 @@ TEST(FrameReuse, WhatAnOpaqueFullScreenFillCoversIsLeftOutAndNothingElse) {
             EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << shadeAlpha << " " << moved;
         }
     }
+}
+
+// A backdrop of colour bands, as the loading and main scenes lay under everything.
+void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
+    const engine::Color shades[4] = {{0.05f, 0.06f, 0.2f, 1},
+                                     {0.2f, 0.1f, 0.35f, 1},
+                                     {0.1f, 0.3f, 0.4f, 1},
+                                     {0.9f, 0.5f, 0.2f, 1}};
+    std::vector<engine::Vertex> v;
+    std::vector<std::uint32_t> idx;
+    for (int row = 0; row < 4; ++row) {
+        const float yy = y + h * static_cast<float>(row) / 3;
+        engine::Color right = shades[row];
+        right.g += 0.1f * static_cast<float>(row);  // a sideways shift too
+        v.push_back({{x, yy}, shades[row], {}});
+        v.push_back({{x + w, yy}, right, {}});
+    }
+    for (std::uint32_t band = 0; band < 3; ++band) {
+        const std::uint32_t a = band * 2;
+        for (std::uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2})
+            idx.push_back(k);
+    }
+    list.AddMesh(layer, engine::kNoTexture, v.data(), v.size(), idx.data(), idx.size());
+}
+
+// An opaque colour mesh drawn again and again (a new clear colour each frame draws it whole)
+// is copied from a texture after the first frames; each frame must match SDL's own draw.
+TEST(FrameReuse, AKeptColourMeshGivesThePixelsOfSdlsOwnDraw) {
+    Target ours;
+    for (int frame = 0; frame < 5; ++frame) {
+        DrawList list;
+        list.clearColor = {0.1f * static_cast<float>(frame), 0.2f, 0.1f, 1};
+        Bands(list, 0, 7.3f, -4.6f, 141.2f, 118.9f);
+        Rect(list, 1, ours.sprite, 40 + static_cast<float>(frame), 30, 50.5f, 33.3f,
+             {1, 0.8f, 0.6f, 0.9f});
+        list.SortByLayer();
+        ours.renderer.Present(list);
+        EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << "frame " << frame;
+    }
+    EXPECT_EQ(ours.renderer.meshCopies(), 1u) << "the bands were kept drawn";
 }
 
 }  // namespace

@@ -167,4 +167,51 @@ bool SameFrame(const DrawList& a, const DrawList& b) {
     return a.commands.size() == b.commands.size() && CommonPrefix(a, b) == a.commands.size();
 }
 
+void UnpairedCommands(const DrawList& shown, const DrawList& next,
+                      std::vector<std::uint32_t>& shownLeft, std::vector<std::uint32_t>& nextLeft) {
+    // How far ahead a command is looked for when the two lists part: a burst's particles or
+    // a pop-up come and go in runs shorter than this.
+    constexpr std::size_t kLookAhead = 48;
+    shownLeft.clear();
+    nextLeft.clear();
+    const auto& a = shown.commands;
+    const auto& b = next.commands;
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return SameCommand(shown, a[i], next, b[j]);
+    };
+    const auto leave = [](std::vector<std::uint32_t>& out, std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            out.push_back(static_cast<std::uint32_t>(k));
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The nearest place the lists meet again: commands dropped from the shown one, or
+        // commands added in the next one.
+        std::size_t dropped = 0, added = 0;
+        for (std::size_t d = 1; d <= kLookAhead && (dropped == 0 || added == 0); ++d) {
+            if (dropped == 0 && i + d < a.size() && same(i + d, j))
+                dropped = d;
+            if (added == 0 && j + d < b.size() && same(i, j + d))
+                added = d;
+        }
+        if (dropped != 0 && (added == 0 || dropped <= added)) {
+            leave(shownLeft, i, i + dropped);
+            i += dropped;
+        } else if (added != 0) {
+            leave(nextLeft, j, j + added);
+            j += added;
+        } else {
+            shownLeft.push_back(static_cast<std::uint32_t>(i++));
+            nextLeft.push_back(static_cast<std::uint32_t>(j++));
+        }
+    }
+    leave(shownLeft, i, a.size());
+    leave(nextLeft, j, b.size());
+}
+
 }  // namespace engine

@@ -73,6 +73,12 @@ VertexSpan SpanOf(const DrawList& list, const DrawCommand& cmd);
 std::size_t CommonPrefix(const DrawList& a, const DrawList& b);
 // Both lists would draw the same frame.
 bool SameFrame(const DrawList& a, const DrawList& b);
+// The commands of `shown` and of `next` left over when equal commands of the two are paired
+// in order (a command added, dropped or changed is left over in one list or both). A pixel
+// that no left-over command reaches is drawn the same by both lists. Fills the two vectors
+// with command indices; their storage is reused.
+void UnpairedCommands(const DrawList& shown, const DrawList& next,
+                      std::vector<std::uint32_t>& shownLeft, std::vector<std::uint32_t>& nextLeft);
 
 // Draws a finished draw list to the output.
 class Renderer {

@@ -37,6 +37,8 @@ class HeadlessPlatform final : public engine::Platform {
     engine::AudioDevice& audio() override { return audio_; }
     engine::TextureFactory& textures() override { return *renderer_; }
     SdlRenderer& sdlRenderer() { return *renderer_; }
+    // The pixels of the last frame shown.
+    const SDL_Surface& surface() const { return *surface_; }
     // Nothing opens; a web link is remembered, anything else refused with a warning.
     void OpenURL(const std::string& url) override;
 

@@ -127,7 +127,7 @@ void SdlRenderer::Present(const engine::DrawList& list) {
         ++framesUnchanged_;
         return;
     }
-    Draw(list, hasFrame_);
+    Draw(list, hasFrame_, hasFrame_ && !stale_);
     SDL_RenderPresent(renderer_);
     lastList_ = list;  // assignment keeps the storage: no allocation in steady play
     hasFrame_ = true;
@@ -142,7 +142,7 @@ bool SdlRenderer::Screenshot(const std::string& path) {
     }
     // A software target still holds the frame it showed; a window's back buffer does not.
     if (!software_) {
-        Draw(lastList_, false);
+        Draw(lastList_, false, false);
     }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -219,10 +219,18 @@ SDL_Texture* SdlRenderer::TextureOf(engine::TextureId id) const {
     return textures_[static_cast<std::size_t>(id)].get();
 }
 
-void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
+void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers, bool screenHoldsLast) {
     ++frame_;
     EvictOldAtlases();
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    screenHoldsLast = screenHoldsLast && shownW_ == outputW_ && shownH_ == outputH_;
+    meshesSeen_ = meshesSeenNow_;
+    meshesSeenNow_.fill(0);
+    meshesSeenCount_ = 0;
+    shownW_ = outputW_;
+    shownH_ = outputH_;
+    drawArea_ = {0, 0, outputW_, outputH_};
+    lastDrawnArea_ = static_cast<std::int64_t>(outputW_) * outputH_;
     const float gray = engine::Clamp01(list.grayScale);
     if (gray > 0) {
         PrepareGrayTwins(list);
@@ -248,7 +256,13 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers) {
         }
         const std::size_t steady = SteadyLayers(list, shared);
         if (software_) {
-            DrawKeepingOnScreen(list, shared, steady, gray);
+            // A software screen still holds the frame it showed, and most frames change only
+            // a little of it: a piece under the finger, a burst, a count-up.
+            if (screenHoldsLast && partialRedraw_ && FindChangedRegions(list)) {
+                DrawRegions(list, gray);
+            } else {
+                DrawKeepingOnScreen(list, shared, steady, gray);
+            }
             return;
         }
         // Layers under an opaque cover are not worth keeping: nothing of them shows.
@@ -441,10 +455,116 @@ bool SdlRenderer::EnsureTexture(LayerCache& level) {
     return true;
 }
 
+bool SdlRenderer::FindChangedRegions(const engine::DrawList& list) {
+    // A new clear colour or gray amount reaches every pixel.
+    if (!(list.clearColor == lastList_.clearColor) || list.grayScale != lastList_.grayScale) {
+        return false;
+    }
+    const float gray = engine::Clamp01(list.grayScale);
+    engine::UnpairedCommands(lastList_, list, shownLeft_, nextLeft_);
+    regions_.Reset(outputW_, outputH_);
+    AddChangedBounds(lastList_, shownLeft_, gray);
+    AddChangedBounds(list, nextLeft_, gray);
+    // Past about half the screen, a whole frame from the layer cache costs as much.
+    return regions_.Area() * 2 <= regions_.ScreenArea();
+}
+
+void SdlRenderer::AddChangedBounds(const engine::DrawList& list,
+                                   const std::vector<std::uint32_t>& left, float gray) {
+    for (std::uint32_t k : left) {
+        engine::Vec2 min, max;
+        if (BoundsOf(list, list.commands[k], gray, min, max)) {
+            regions_.Add(min, max);
+        }
+    }
+}
+
+void SdlRenderer::DrawRegions(const engine::DrawList& list, float gray) {
+    const LayerCache* base = layers_[1].count > 0   ? &layers_[1]
+                             : layers_[0].count > 0 ? &layers_[0]
+                                                    : nullptr;
+    std::size_t from = 0;
+    if (cover_ > 0 && (!base || cover_ >= base->count)) {
+        from = cover_;  // paints the whole region itself
+        base = nullptr;
+    } else if (base) {
+        from = base->count;
+    }
+    const SDL_Color clear = ToSdl(list.clearColor);
+    lastDrawnArea_ = 0;
+    for (const engine::PixelRect& r : regions_) {
+        drawArea_ = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &drawArea_);
+        if (base) {
+            SDL_RenderCopy(renderer_, base->texture.get(), &drawArea_, &drawArea_);
+        } else if (from == 0) {
+            // A clear ignores the clip; a plain fill keeps to it.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer_, &drawArea_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        DrawCommands(list, from, list.commands.size(), gray);
+        lastDrawnArea_ += r.Area();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawArea_ = {0, 0, outputW_, outputH_};
+    ++framesPartial_;
+}
+
+bool SdlRenderer::BoundsOf(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray,
+                           engine::Vec2& min, engine::Vec2& max) {
+    if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
+        const engine::VertexSpan span = engine::SpanOf(list, cmd);
+        min = span.min;
+        max = span.max;
+        return span.count > 0;
+    }
+    TextPlacement at;
+    if (!PlaceText(list, cmd, gray, at)) {
+        return false;
+    }
+    // Every glyph quad, of the fill and of the outline around it.
+    const float o = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0 ? cmd.outlinePixels : 0;
+    bool any = false;
+    const char* s = list.text.data() + cmd.first;
+    float x = at.left;
+    for (std::size_t i = 0; i < cmd.count;) {
+        const SdlGlyphAtlas::Glyph& g = at.atlas->Get(NextCodepoint(s, cmd.count, i));
+        if (g.page) {
+            const engine::Vec2 lo{x + g.offsetX - o, at.top - o};
+            const engine::Vec2 hi{x + g.offsetX + g.width + o, at.top + g.height + o};
+            min = any ? engine::Vec2{std::min(min.x, lo.x), std::min(min.y, lo.y)} : lo;
+            max = any ? engine::Vec2{std::max(max.x, hi.x), std::max(max.y, hi.y)} : hi;
+            any = true;
+        }
+        x += g.advance;
+    }
+    return any;
+}
+
+bool SdlRenderer::Reaches(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                          float gray) {
+    engine::Vec2 min, max;
+    if (!BoundsOf(list, cmd, gray, min, max)) {
+        return false;
+    }
+    // The same pixel of slack the regions are widened by.
+    return max.x + 2 >= static_cast<float>(drawArea_.x) &&
+           max.y + 2 >= static_cast<float>(drawArea_.y) &&
+           min.x - 2 <= static_cast<float>(drawArea_.x + drawArea_.w) &&
+           min.y - 2 <= static_cast<float>(drawArea_.y + drawArea_.h);
+}
+
 void SdlRenderer::DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to,
                                float gray) {
+    const bool wholeScreen =
+        drawArea_.x == 0 && drawArea_.y == 0 && drawArea_.w == outputW_ && drawArea_.h == outputH_;
     for (std::size_t i = from; i < to && i < list.commands.size(); ++i) {
         const engine::DrawCommand& cmd = list.commands[i];
+        if (!wholeScreen && !Reaches(list, cmd, gray)) {
+            continue;
+        }
         // The UI keeps its colours; only the world goes gray.
         const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
         if (cmd.kind == engine::DrawCommand::Kind::Triangles) {
@@ -486,6 +606,9 @@ void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::Draw
         return;
     }
     SDL_Texture* texture = TextureOf(cmd.texture);
+    if (software_ && !texture && !grayed && DrawMeshCopy(list, cmd, span)) {
+        return;
+    }
     const auto id = static_cast<std::size_t>(cmd.texture);
     auto draw = [&](SDL_Texture* from, SDL_Surface* pixels, int key,
                     const std::vector<SDL_Vertex>& vertices) {
@@ -575,6 +698,151 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
     SDL_SetTextureAlphaMod(from, c.a);
     SDL_RenderCopy(renderer_, from, &place, &dst);
     return true;
+}
+
+namespace {
+
+// A mesh's vertices (positions and colours) and triangles, as one number.
+std::uint64_t MeshSignature(const SDL_Vertex* v, std::uint32_t count, const std::uint32_t* idx,
+                            std::uint32_t idxCount, std::uint32_t first) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h = (h ^ b[i]) * 1099511628211ull;
+        }
+    };
+    for (std::uint32_t k = 0; k < count; ++k) {
+        mix(&v[k].position, sizeof v[k].position);
+        mix(&v[k].color, sizeof v[k].color);
+    }
+    for (std::uint32_t k = 0; k < idxCount; ++k) {
+        const std::uint32_t local = idx[k] - first;
+        mix(&local, sizeof local);
+    }
+    return h;
+}
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::meshCopies() const {
+    return static_cast<std::size_t>(
+        std::count_if(meshCopies_.begin(), meshCopies_.end(),
+                      [](const MeshCopy& m) { return m.texture != nullptr; }));
+}
+
+bool SdlRenderer::DrawMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                               const engine::VertexSpan& span) {
+    // Quads are cheap enough as they are; a mesh of many shades is not.
+    if (span.count <= 4 || cmd.count < 6) {
+        return false;
+    }
+    const SDL_Vertex* v = vertices_.data() + span.first;
+    for (std::uint32_t k = 0; k < span.count; ++k) {
+        if (v[k].color.a != 255) {
+            return false;  // only what covers its pixels copies exactly
+        }
+    }
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    auto matches = [&](const MeshCopy& m) {
+        if (m.vertices.size() != span.count || m.indices.size() != cmd.count) {
+            return false;
+        }
+        for (std::uint32_t k = 0; k < span.count; ++k) {
+            if (!SameVertex(m.vertices[k], v[k])) {
+                return false;
+            }
+        }
+        for (std::uint32_t k = 0; k < cmd.count; ++k) {
+            if (m.indices[k] != static_cast<int>(idx[k] - span.first)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    MeshCopy* copy = nullptr;
+    for (MeshCopy& m : meshCopies_) {
+        if (m.texture && matches(m)) {
+            copy = &m;
+        }
+    }
+    if (!copy) {
+        // Kept once it is drawn in two frames running: a mesh moving with the camera is not.
+        const std::uint64_t sig = MeshSignature(v, span.count, idx, cmd.count, span.first);
+        const auto seenNow = meshesSeenNow_.begin() + static_cast<std::ptrdiff_t>(meshesSeenCount_);
+        if (meshesSeenCount_ < meshesSeenNow_.size() &&
+            std::find(meshesSeenNow_.begin(), seenNow, sig) == seenNow) {
+            meshesSeenNow_[meshesSeenCount_++] = sig;
+        }
+        if (std::find(meshesSeen_.begin(), meshesSeen_.end(), sig) == meshesSeen_.end()) {
+            return false;
+        }
+        copy = &*std::min_element(
+            meshCopies_.begin(), meshCopies_.end(),
+            [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
+        if (!KeepMesh(*copy, list, cmd, span)) {
+            return false;
+        }
+    }
+    copy->lastUsedFrame = frame_;
+    SDL_RenderCopy(renderer_, copy->texture.get(), nullptr, &copy->box);
+    return true;
+}
+
+// Draws the mesh into a texture of its whole-pixel box, moved by whole pixels so every pixel
+// comes out as it would on the screen.
+bool SdlRenderer::KeepMesh(MeshCopy& m, const engine::DrawList& list,
+                           const engine::DrawCommand& cmd, const engine::VertexSpan& span) {
+    m.texture.reset();
+    const int x0 = std::max(0, static_cast<int>(std::floor(span.min.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(span.min.y)) - 1);
+    const int x1 = std::min(outputW_, static_cast<int>(std::ceil(span.max.x)) + 1);
+    const int y1 = std::min(outputH_, static_cast<int>(std::ceil(span.max.y)) + 1);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    m.box = {x0, y0, x1 - x0, y1 - y0};
+    m.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      m.box.w, m.box.h));
+    if (!m.texture) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(m.texture.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Vertex* v = vertices_.data() + span.first;
+    m.vertices.assign(v, v + span.count);
+    m.indices.resize(cmd.count);
+    for (std::uint32_t k = 0; k < cmd.count; ++k) {
+        m.indices[k] = static_cast<int>(list.indices[cmd.first + k] - span.first);
+    }
+    std::vector<SDL_Vertex> moved = m.vertices;
+    for (SDL_Vertex& p : moved) {
+        p.position.x -= static_cast<float>(x0);
+        p.position.y -= static_cast<float>(y0);
+    }
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+    }
+    bool drawn = SDL_SetRenderTarget(renderer_, m.texture.get()) == 0;
+    if (drawn) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        drawn = SDL_RenderGeometry(renderer_, nullptr, moved.data(), static_cast<int>(moved.size()),
+                                   m.indices.data(), static_cast<int>(m.indices.size())) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    // A new target forgets the clip; the region being drawn needs it back.
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!drawn) {
+        m.texture.reset();
+    }
+    return drawn;
 }
 
 void SdlRenderer::DrawGeometry(const engine::DrawList& list, const engine::DrawCommand& cmd,
@@ -678,23 +946,21 @@ SdlRenderer::TexturePtr SdlRenderer::MakeGrayTwin(engine::TextureId id) {
     return twin;
 }
 
-void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                           float gray) {
+bool SdlRenderer::PlaceText(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                            float gray, TextPlacement& out) {
     if (cmd.count == 0 || static_cast<std::size_t>(cmd.first) + cmd.count > list.text.size()) {
-        return;
+        return false;
     }
     const int size = std::clamp(static_cast<int>(std::lround(cmd.pixelSize)), 0, kMaxPixelSize);
     if (size <= 0) {
-        return;
+        return false;
     }
-    const SDL_Color fill = ToSdl(Grayed(cmd.color, gray));
-    SdlGlyphAtlas& atlas = Atlas(cmd.bold, size, TintOf(fill));
+    out.fill = ToSdl(Grayed(cmd.color, gray));
+    out.atlas = &Atlas(cmd.bold, size, TintOf(out.fill));
     const char* s = list.text.data() + cmd.first;
-    const std::size_t n = cmd.count;
-
     float width = 0;
-    for (std::size_t i = 0; i < n;) {
-        width += atlas.Get(NextCodepoint(s, n, i)).advance;
+    for (std::size_t i = 0; i < cmd.count;) {
+        width += out.atlas->Get(NextCodepoint(s, cmd.count, i)).advance;
     }
     float left = cmd.anchor.x;
     if (cmd.align == engine::TextAlign::Center) {
@@ -703,8 +969,23 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
         left -= width;
     }
     // Whole-pixel placement keeps the glyphs as sharp as they were rendered.
-    left = std::round(left);
-    const float top = std::round(cmd.anchor.y - (atlas.ascent() + atlas.descent()) * 0.5f);
+    out.left = std::round(left);
+    out.top = std::round(cmd.anchor.y - (out.atlas->ascent() + out.atlas->descent()) * 0.5f);
+    return true;
+}
+
+void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                           float gray) {
+    TextPlacement at;
+    if (!PlaceText(list, cmd, gray, at)) {
+        return;
+    }
+    const char* s = list.text.data() + cmd.first;
+    const std::size_t n = cmd.count;
+    const float left = at.left, top = at.top;
+    const SDL_Color fill = at.fill;
+    SdlGlyphAtlas& atlas = *at.atlas;
+    const int size = atlas.pixelSize();
 
     auto emit = [&](SdlGlyphAtlas& from, float dx, float dy, SDL_Color color) {
         float x = left + dx;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DirtyRegions.h"
 #include "engine/Renderer.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlGlyphAtlas.h"
@@ -49,6 +50,14 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     bool lastFrameShown() const { return lastShown_; }
     std::uint64_t framesShown() const { return framesShown_; }
     std::uint64_t framesUnchanged() const { return framesUnchanged_; }
+    // In software, a frame that changes a small part of the last one draws only around its
+    // changes (on by default; off, every changed frame is drawn whole).
+    void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+    // Frames drawn only around their changes, and the pixels the last one drew.
+    std::uint64_t framesPartial() const { return framesPartial_; }
+    std::int64_t lastDrawnArea() const { return lastDrawnArea_; }
+    // Colour meshes kept drawn in textures of their own.
+    std::size_t meshCopies() const;
     // Leading commands of the frame kept drawn in the layer cache (0: none).
     std::size_t cachedCommands() const { return std::max(layers_[0].count, layers_[1].count); }
     // The scaled copies drawn plain (0), tinted (1), faded (2) or both (3).
@@ -59,8 +68,20 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     // `keepLayers`: the list follows the last one shown, so the layers it shares with it
     // may be kept in (or taken from) the layer cache.
-    void Draw(const engine::DrawList& list, bool keepLayers);
+    void Draw(const engine::DrawList& list, bool keepLayers, bool screenHoldsLast);
     void DrawCommands(const engine::DrawList& list, std::size_t from, std::size_t to, float gray);
+    // Gathers where `list` differs from the frame on the screen; false when that is too much
+    // of the screen (or cannot be told) and the frame is better drawn whole.
+    bool FindChangedRegions(const engine::DrawList& list);
+    void AddChangedBounds(const engine::DrawList& list, const std::vector<std::uint32_t>& left,
+                          float gray);
+    // Draws the frame inside each changed region only, over what the screen holds.
+    void DrawRegions(const engine::DrawList& list, float gray);
+    // The screen bounds of what a command draws; false when it draws nothing.
+    bool BoundsOf(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray,
+                  engine::Vec2& min, engine::Vec2& max);
+    // Whether a command may touch the draw area.
+    bool Reaches(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
     // A screen-size texture holding the frame's first `count` commands drawn (0: none).
     struct LayerCache {
         SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
@@ -86,6 +107,21 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
                     const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices,
                     SDL_Texture* texture, SDL_Surface* pixels, int key);
     void DrawText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray);
+    // Software: an opaque colour mesh (a gradient backdrop) drawn in two frames running is
+    // kept drawn in a texture of its own and copied from then on; false: not such a mesh.
+    bool DrawMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                      const engine::VertexSpan& span);
+    struct MeshCopy;
+    bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
+                  const engine::VertexSpan& span);
+    // Where a text command's glyphs go: the atlas, colour and pen start; false: nothing drawn.
+    struct TextPlacement {
+        SdlGlyphAtlas* atlas = nullptr;
+        SDL_Color fill{};
+        float left = 0, top = 0;
+    };
+    bool PlaceText(const engine::DrawList& list, const engine::DrawCommand& cmd, float gray,
+                   TextPlacement& out);
     // Gray blend of world draws: each texture drawn gray gets a luminance twin, made the first
     // time it is needed, before the frame starts drawing.
     void PrepareGrayTwins(const engine::DrawList& list);
@@ -141,6 +177,29 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::array<std::size_t, 120> recentShared_{};  // layers shared, the last two seconds of changes
     std::size_t recentNext_ = 0;
     std::size_t cover_ = 0;  // this frame's last opaque full-screen fill (0: none)
+
+    // A colour mesh kept drawn: its vertices and indices (counted from its first vertex), the
+    // whole-pixel box it was drawn at, and the texture holding it.
+    struct MeshCopy {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        SDL_Rect box{};
+        TexturePtr texture;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    static constexpr std::size_t kMeshCopies = 4;
+    std::array<MeshCopy, kMeshCopies> meshCopies_;
+    std::array<std::uint64_t, 8> meshesSeen_{},
+        meshesSeenNow_{};  // signatures, this and last frame
+    std::size_t meshesSeenCount_ = 0;
+
+    bool partialRedraw_ = true;
+    engine::DirtyRegions regions_;
+    std::vector<std::uint32_t> shownLeft_, nextLeft_;  // commands only one of two frames has
+    SDL_Rect drawArea_{};  // where the commands being drawn can show (the screen, or a region)
+    std::uint64_t framesPartial_ = 0;
+    std::int64_t lastDrawnArea_ = 0;
+    int shownW_ = 0, shownH_ = 0;  // the output size of the frame on the screen
 };
 
 }  // namespace platform
