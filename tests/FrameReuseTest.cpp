@@ -193,6 +193,35 @@ TEST(FrameReuse, WhatAnOpaqueFullScreenFillCoversIsLeftOutAndNothingElse) {
     }
 }
 
+// Plain rectangles (shades, panels, bars) are filled rather than drawn as triangles: the
+// pixels must be those of SDL's own triangles, at whole and part-pixel edges alike.
+TEST(FrameReuse, AFilledRectangleGivesThePixelsOfSdlsOwnDraw) {
+    const float edges[][4] = {{0, 0, 160, 120},
+                              {3.7f, 2.2f, 77.9f, 51.4f},
+                              {10.5f, 8.5f, 20, 11},
+                              {-20.3f, 100.49f, 60.01f, 40},
+                              {150.6f, 5.5f, 9.9f, 0.6f},
+                              {0.5f, 0.5f, 2, 2},
+                              {7.99f, 9.01f, 30.02f, 2.5f},
+                              {100.5f, 60.5f, 59.5f, 59.5f},
+                              {40.2f, -3.3f, 1.5f, 30}};
+    for (float alpha : {1.0f, 0.6f, 0.05f}) {
+        Target ours;
+        DrawList list;
+        list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+        Rect(list, 0, ours.sprite, 5, 5, 100, 80, {1, 1, 1, 1});  // something to blend over
+        int layer = 1;
+        for (const auto& e : edges) {
+            Rect(list, layer, engine::kNoTexture, e[0], e[1], e[2], e[3],
+                 {0.9f, 0.1f * static_cast<float>(layer), 0.2f, alpha});
+            ++layer;
+        }
+        list.SortByLayer();
+        ours.renderer.Present(list);
+        EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << "alpha " << alpha;
+    }
+}
+
 // A backdrop of colour bands, as the loading and main scenes lay under everything.
 void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
     const engine::Color shades[4] = {{0.05f, 0.06f, 0.2f, 1},

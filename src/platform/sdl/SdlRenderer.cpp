@@ -606,7 +606,9 @@ void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::Draw
         return;
     }
     SDL_Texture* texture = TextureOf(cmd.texture);
-    if (software_ && !texture && !grayed && DrawMeshCopy(list, cmd, span)) {
+    if (software_ && !texture &&
+        (DrawAsFill(list, cmd, span, grayed ? grayVertices_ : vertices_) ||
+         (!grayed && DrawMeshCopy(list, cmd, span)))) {
         return;
     }
     const auto id = static_cast<std::size_t>(cmd.texture);
@@ -729,6 +731,45 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 
 }  // namespace
+
+// An upright quad of one colour is a filled rectangle, much quicker than two triangles.
+bool SdlRenderer::DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                             const engine::VertexSpan& span,
+                             const std::vector<SDL_Vertex>& vertices) {
+    if (cmd.count != 6 || span.count != 4) {
+        return false;
+    }
+    const std::uint32_t b = span.first;
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    if (idx[0] != b || idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 ||
+        idx[5] != b + 3) {
+        return false;
+    }
+    const SDL_Vertex* v = vertices.data() + b;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x2 = v[2].position.x, y2 = v[2].position.y;
+    if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
+        v[3].position.x != x0 || v[3].position.y != y2) {
+        return false;
+    }
+    const SDL_Color c = v[0].color;
+    for (int k = 1; k < 4; ++k) {
+        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
+            v[k].color.a != c.a) {
+            return false;
+        }
+    }
+    // Whole pixels as SDL takes them from such a quad: corner and size cut to whole numbers.
+    auto whole = [](float p) { return static_cast<int>(std::clamp(p, -1e8f, 1e8f)); };
+    const SDL_Rect rect{whole(x0), whole(y0), whole(x2 - x0), whole(y2 - y0)};
+    // SDL draws a sliver under two pixels across its own way.
+    if (rect.w < 2 || rect.h < 2) {
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &rect);
+    return true;
+}
 
 std::size_t SdlRenderer::meshCopies() const {
     return static_cast<std::size_t>(

@@ -112,6 +112,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     bool DrawMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
                       const engine::VertexSpan& span);
     struct MeshCopy;
+    bool DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                    const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices);
     bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
                   const engine::VertexSpan& span);
     // Where a text command's glyphs go: the atlas, colour and pen start; false: nothing drawn.
