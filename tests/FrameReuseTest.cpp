@@ -222,6 +222,30 @@ TEST(FrameReuse, AFilledRectangleGivesThePixelsOfSdlsOwnDraw) {
     }
 }
 
+// Glyphs copied from their pages leave the pixels of the same glyphs drawn as triangles, with
+// outlines at part-pixel offsets, tints, fades and text running off the screen.
+TEST(FrameReuse, CopiedGlyphsGiveThePixelsOfGlyphTriangles) {
+    auto draw = [](Target& t) {
+        DrawList list;
+        list.clearColor = {0.2f, 0.3f, 0.4f, 1};
+        Rect(list, 0, t.sprite, 5, 5, 100, 80, {1, 1, 1, 1});
+        list.AddText(1, "Score 42", {60.5f, 20.3f}, 13, {1, 1, 1, 1}, engine::TextAlign::Center,
+                     false);
+        list.AddText(1, "+120", {80.2f, 60.7f}, 31.6f, {1, 0.8f, 0.2f, 0.85f},
+                     engine::TextAlign::Center, true, {0.1f, 0, 0.2f, 1}, 2.3f);
+        list.AddText(1, "Best", {-4.4f, 100}, 22, {0.3f, 1, 0.6f, 1}, engine::TextAlign::Left, true,
+                     {0, 0, 0, 0.7f}, 1.5f);
+        list.AddText(1, "Wy!", {158, 110.5f}, 18, {1, 1, 1, 0.4f}, engine::TextAlign::Right, true);
+        list.SortByLayer();
+        t.renderer.Present(list);
+    };
+    Target copies, triangles;
+    triangles.renderer.SetGlyphCopies(false);
+    draw(copies);
+    draw(triangles);
+    EXPECT_TRUE(copies.Pixels() == triangles.Pixels());
+}
+
 // A backdrop of colour bands, as the loading and main scenes lay under everything.
 void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
     const engine::Color shades[4] = {{0.05f, 0.06f, 0.2f, 1},

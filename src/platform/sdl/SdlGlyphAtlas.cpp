@@ -99,6 +99,7 @@ SdlGlyphAtlas::Glyph SdlGlyphAtlas::Render(char32_t cp) {
     const float inv = 1.0f / static_cast<float>(pageSize_);
     g.page = page;
     g.uv = {slot.x * inv, slot.y * inv, slot.w * inv, slot.h * inv};
+    g.rect = slot;
     // The rendered surface starts at the pen, or at the left bearing when that is negative.
     g.offsetX = static_cast<float>(std::min(0, minx));
     g.width = static_cast<float>(slot.w);

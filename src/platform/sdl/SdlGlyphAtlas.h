@@ -20,6 +20,7 @@ class SdlGlyphAtlas {
     struct Glyph {
         SDL_Texture* page = nullptr;  // null: nothing to draw (space, missing glyph)
         SDL_FRect uv{};               // normalised rect in the page
+        SDL_Rect rect{};              // the same in the page's pixels
         float offsetX = 0;            // quad left from the pen position
         float width = 0, height = 0;  // quad size in pixels (top at the line top)
         float advance = 0;

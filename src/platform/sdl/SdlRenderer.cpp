@@ -1055,13 +1055,27 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
     if (!g.page) {
         return;
     }
+    const float x0 = x + g.offsetX, y0 = y;
+    const float x1 = x0 + g.width, y1 = y0 + g.height;
+    if (software_ && glyphCopies_ && std::abs(x0) < 1e8f && std::abs(y0) < 1e8f) {
+        // In software a glyph is a plain copy from its page, at the whole pixels SDL takes
+        // for the same quad (corner and size cut to whole numbers): far quicker than its two
+        // triangles. Where the cut size is not the glyph's, SDL would scale it: drawn as is.
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
+        if (dst.w == g.rect.w && dst.h == g.rect.h && dst.w >= 2 && dst.h >= 2) {
+            Flush();  // glyphs waiting as triangles go first: outlines overlap
+            SDL_SetTextureColorMod(g.page, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(g.page, color.a);
+            SDL_RenderCopy(renderer_, g.page, &g.rect, &dst);
+            return;
+        }
+    }
     if (g.page != batchTexture_) {
         Flush();
         batchTexture_ = g.page;
     }
     const int base = static_cast<int>(batchVertices_.size());
-    const float x0 = x + g.offsetX, y0 = y;
-    const float x1 = x0 + g.width, y1 = y0 + g.height;
     const float u0 = g.uv.x, v0 = g.uv.y, u1 = g.uv.x + g.uv.w, v1 = g.uv.y + g.uv.h;
     batchVertices_.push_back({{x0, y0}, color, {u0, v0}});
     batchVertices_.push_back({{x1, y0}, color, {u1, v0}});

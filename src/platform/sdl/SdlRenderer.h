@@ -53,6 +53,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // In software, a frame that changes a small part of the last one draws only around its
     // changes (on by default; off, every changed frame is drawn whole).
     void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+    // In software, glyphs are copied from their pages (on by default) or drawn as triangles.
+    void SetGlyphCopies(bool on) { glyphCopies_ = on; }
     // Frames drawn only around their changes, and the pixels the last one drew.
     std::uint64_t framesPartial() const { return framesPartial_; }
     std::int64_t lastDrawnArea() const { return lastDrawnArea_; }
@@ -196,6 +198,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::size_t meshesSeenCount_ = 0;
 
     bool partialRedraw_ = true;
+    bool glyphCopies_ = true;
     engine::DirtyRegions regions_;
     std::vector<std::uint32_t> shownLeft_, nextLeft_;  // commands only one of two frames has
     SDL_Rect drawArea_{};  // where the commands being drawn can show (the screen, or a region)
