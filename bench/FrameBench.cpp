@@ -24,10 +24,17 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gTrap{false};  // TESSEL_TRAP_ALLOC=1: abort on the first measured allocation
+long gSkip = -1;                 // TESSEL_TRAP_SKIP=N: on the one after the first N instead
 
 void CountAllocation() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (gTrap.load(std::memory_order_relaxed)) {
+        if (gSkip < 0) {
+            const char* skip = std::getenv("TESSEL_TRAP_SKIP");
+            gSkip = skip ? std::atol(skip) : 0;
+        }
+        if (gSkip-- > 0)
+            return;
         gTrap = false;
         std::abort();
     }

@@ -39,8 +39,8 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath
     pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
 }
 
-bool SdlGlyphAtlas::WarmNext() {
-    while (warmed_ < kWarmOrder.size()) {
+bool SdlGlyphAtlas::WarmNext(bool numeralsOnly) {
+    while (warmed_ < (numeralsOnly ? kNumerals : kWarmOrder.size())) {
         const auto cp = static_cast<unsigned char>(kWarmOrder[warmed_]);
         if (warmed_ >= kNumerals && !asciiReady_[cp] && !FitsWithoutNewPage(cp)) {
             warmed_ = kWarmOrder.size();

@@ -34,7 +34,8 @@ class SdlGlyphAtlas {
     // Renders the next glyph of the printable ASCII set not rendered yet; false once all are
     // (or the rest would need a page of their own). Done a few a frame from the start, so a
     // score counting up or a pop-up meets no new glyph (and makes no allocation) in play.
-    bool WarmNext();
+    // `numeralsOnly`: stops after the digits and signs a count-up or a pop-up shows.
+    bool WarmNext(bool numeralsOnly = false);
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint);
     int pixelSize() const { return pixelSize_; }
@@ -43,6 +44,7 @@ class SdlGlyphAtlas {
     float descent() const { return descent_; }
 
     std::uint64_t lastUsedFrame = 0;
+    std::uint32_t framesUsed = 0;
 
   private:
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;

@@ -21,6 +21,8 @@ constexpr std::size_t kMaxAtlases = 64;
 // Time a frame may spend rendering glyphs ahead of use.
 constexpr std::chrono::microseconds kWarmBudget{1000};
 constexpr int kMaxPixelSize = 1024;
+// Frames a text size is drawn in before all its glyphs are rendered ahead of use.
+constexpr std::uint32_t kSettledFrames = 20;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
@@ -525,7 +527,8 @@ bool SdlRenderer::BoundsOf(const engine::DrawList& list, const engine::DrawComma
         return false;
     }
     // Every glyph quad, of the fill and of the outline around it.
-    const float o = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0 ? cmd.outlinePixels : 0;
+    const float o =
+        cmd.outlinePixels > 0 && cmd.outlineColor.a > 0 ? std::ceil(cmd.outlinePixels) : 0;
     bool any = false;
     const char* s = list.text.data() + cmd.first;
     float x = at.left;
@@ -1044,7 +1047,8 @@ void SdlRenderer::DrawText(const engine::DrawList& list, const engine::DrawComma
         const std::array<engine::Vec2, 8> dirs{
             {{1, 0}, {d, d}, {0, 1}, {-d, d}, {-1, 0}, {-d, -d}, {0, -1}, {d, -d}}};
         for (const engine::Vec2& dir : dirs) {
-            emit(outline, dir.x * o, dir.y * o, oc);
+            // On whole pixels too: a glyph at a part-pixel place comes out squashed by one.
+            emit(outline, std::round(dir.x * o), std::round(dir.y * o), oc);
         }
     }
     emit(atlas, 0, 0, fill);
@@ -1058,12 +1062,12 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
     const float x0 = x + g.offsetX, y0 = y;
     const float x1 = x0 + g.width, y1 = y0 + g.height;
     if (software_ && glyphCopies_ && std::abs(x0) < 1e8f && std::abs(y0) < 1e8f) {
-        // In software a glyph is a plain copy from its page, at the whole pixels SDL takes
-        // for the same quad (corner and size cut to whole numbers): far quicker than its two
-        // triangles. Where the cut size is not the glyph's, SDL would scale it: drawn as is.
+        // In software a glyph is a copy from its page, at the whole pixels SDL takes for the
+        // same quad (corner and size cut to whole numbers, so a glyph at a part-pixel place
+        // may come out a pixel narrower): far quicker than its two triangles.
         const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                            static_cast<int>(y1 - y0)};
-        if (dst.w == g.rect.w && dst.h == g.rect.h && dst.w >= 2 && dst.h >= 2) {
+        if (dst.w >= 2 && dst.h >= 2) {
             Flush();  // glyphs waiting as triangles go first: outlines overlap
             SDL_SetTextureColorMod(g.page, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(g.page, color.a);
@@ -1109,12 +1113,17 @@ SdlGlyphAtlas& SdlRenderer::Atlas(bool bold, int pixelSize, int tint) {
                  .first;
         warmPending_ = true;
     }
-    it->second->lastUsedFrame = frame_;
-    return *it->second;
+    SdlGlyphAtlas& atlas = *it->second;
+    if (atlas.lastUsedFrame != frame_ && ++atlas.framesUsed == kSettledFrames) {
+        warmPending_ = true;  // settled: worth every glyph
+    }
+    atlas.lastUsedFrame = frame_;
+    return atlas;
 }
 
 // A little of each frame renders the glyphs the atlases do not hold yet, so text that
 // changes in play (scores, pop-ups) finds its glyphs there and renders none while it plays.
+// A size a scaling pane only passes through gets its numerals, not the whole set.
 void SdlRenderer::WarmGlyphs() {
     if (!warmPending_) {
         return;
@@ -1123,7 +1132,7 @@ void SdlRenderer::WarmGlyphs() {
     warmPending_ = false;
     for (auto& [key, atlas] : atlases_) {
         while (std::chrono::steady_clock::now() - start < kWarmBudget) {
-            if (!atlas->WarmNext()) {
+            if (!atlas->WarmNext(atlas->framesUsed < kSettledFrames)) {
                 break;
             }
         }
