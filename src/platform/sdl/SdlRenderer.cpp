@@ -244,6 +244,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers, bool scree
     // holds the layers that stayed longest (backdrop, board, cells), the upper cache those
     // above it, so a change above the floor does not draw the floor again.
     const std::size_t shared = keepLayers ? engine::CommonPrefix(list, lastList_) : 0;
+    shownCover_ = cover_;
     cover_ = LastCover(list);
     LayerCache& floor = layers_[0];
     LayerCache& upper = layers_[1];
@@ -465,15 +466,20 @@ bool SdlRenderer::FindChangedRegions(const engine::DrawList& list) {
     const float gray = engine::Clamp01(list.grayScale);
     engine::UnpairedCommands(lastList_, list, shownLeft_, nextLeft_);
     regions_.Reset(outputW_, outputH_);
-    AddChangedBounds(lastList_, shownLeft_, gray);
-    AddChangedBounds(list, nextLeft_, gray);
+    // What lies under an opaque full-screen fill shows in neither frame.
+    AddChangedBounds(lastList_, shownLeft_, shownCover_, gray);
+    AddChangedBounds(list, nextLeft_, cover_, gray);
     // Past about half the screen, a whole frame from the layer cache costs as much.
     return regions_.Area() * 2 <= regions_.ScreenArea();
 }
 
 void SdlRenderer::AddChangedBounds(const engine::DrawList& list,
-                                   const std::vector<std::uint32_t>& left, float gray) {
+                                   const std::vector<std::uint32_t>& left, std::size_t visibleFrom,
+                                   float gray) {
     for (std::uint32_t k : left) {
+        if (k < visibleFrom) {
+            continue;
+        }
         engine::Vec2 min, max;
         if (BoundsOf(list, list.commands[k], gray, min, max)) {
             regions_.Add(min, max);

@@ -76,7 +76,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // of the screen (or cannot be told) and the frame is better drawn whole.
     bool FindChangedRegions(const engine::DrawList& list);
     void AddChangedBounds(const engine::DrawList& list, const std::vector<std::uint32_t>& left,
-                          float gray);
+                          std::size_t visibleFrom, float gray);
     // Draws the frame inside each changed region only, over what the screen holds.
     void DrawRegions(const engine::DrawList& list, float gray);
     // The screen bounds of what a command draws; false when it draws nothing.
@@ -180,7 +180,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     LayerCache layers_[2];                         // the floor, and the layers kept above it
     std::array<std::size_t, 120> recentShared_{};  // layers shared, the last two seconds of changes
     std::size_t recentNext_ = 0;
-    std::size_t cover_ = 0;  // this frame's last opaque full-screen fill (0: none)
+    std::size_t cover_ = 0;       // this frame's last opaque full-screen fill (0: none)
+    std::size_t shownCover_ = 0;  // the same in the frame on the screen
 
     // A colour mesh kept drawn: its vertices and indices (counted from its first vertex), the
     // whole-pixel box it was drawn at, and the texture holding it.
