@@ -18,9 +18,18 @@ DISPLAY_NO=${DRAG_DISPLAY:-96}
 Xvfb :$DISPLAY_NO -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
 GAME=
-trap '[ -n "$GAME" ] && kill $GAME 2>/dev/null; kill $XVFB 2>/dev/null; rm -rf "$DIR"' EXIT
-sleep 1
+# The server is waited for on the way out too: the next run may want the same display.
+trap '[ -n "$GAME" ] && kill $GAME 2>/dev/null; kill $XVFB 2>/dev/null; wait $XVFB 2>/dev/null; rm -rf "$DIR"' EXIT
 export DISPLAY=:$DISPLAY_NO SDL_AUDIODRIVER=dummy
+tries=0
+until xdotool getmouselocation >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ $tries -gt 50 ]; then
+        echo "window drag: Xvfb did not start on :$DISPLAY_NO (set DRAG_DISPLAY to a free one)" >&2
+        exit 1
+    fi
+    sleep 0.2
+done
 
 # A store past the tutorial, so the window opens on a normal game.
 seed_store() {
@@ -44,7 +53,12 @@ X=$1 Y=$2
 "$BIN" --store "$DIR/window.db" --seed $SEED --size $SIZE --seconds 16 --frame-stats \
     ${DRAG_SHOT:+--screenshot "$DRAG_SHOT"} >/dev/null 2>"$DIR/err" &
 GAME=$!
-WIN=$(xdotool search --sync --name '^Tessel$' | head -n 1)
+WIN=$(timeout 30 xdotool search --sync --name '^Tessel$' | head -n 1)
+if [ -z "$WIN" ]; then
+    cat "$DIR/err" >&2
+    echo "window drag: the game's window did not open" >&2
+    exit 1
+fi
 sleep 7  # loading, the title's wait and the deal
 
 # One xdotool run: press, STEPS moves up and a little right, PAUSE apart, release.
