@@ -8,6 +8,7 @@
 
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
+#include "platform/FrameStats.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -37,6 +38,7 @@ class HeadlessPlatform final : public engine::Platform {
     engine::AudioDevice& audio() override { return audio_; }
     engine::TextureFactory& textures() override { return *renderer_; }
     SdlRenderer& sdlRenderer() { return *renderer_; }
+    const FrameStats& frameStats() const { return stats_; }
     // Nothing opens; a web link is remembered, anything else refused with a warning.
     void OpenURL(const std::string& url) override;
 
@@ -71,6 +73,7 @@ class HeadlessPlatform final : public engine::Platform {
     NullAudio audio_;
     double step_;
     FrameEventBuilder frame_;
+    FrameStats stats_;
     std::vector<Scripted> script_;
     std::size_t next_ = 0;
     std::vector<std::string> openedUrls_;
