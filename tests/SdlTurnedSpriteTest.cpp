@@ -283,15 +283,14 @@ TEST(SdlTurnedSprite, KeepsItsScratchAcrossDrawsOfTheSameSizeOrSmaller) {
     Corners({"c", 10, 90, 60, 100, 100, kFaint, false}, v);
     ASSERT_TRUE(turned.Draw(v, *t.pixels));
     EXPECT_EQ(turned.scratchesMade(), 1u);
-    // Another tint keeps its own, so neither has SDL forget how it blits.
-    Corners({"d", 10, 90, 60, 100, 100, kWhite, false}, v);
+    Corners({"d", 10, 90, 60, 100, 100, kWhite, false}, v);  // another tint
     ASSERT_TRUE(turned.Draw(v, *t.pixels));
-    EXPECT_EQ(turned.scratchesMade(), 2u);
+    EXPECT_EQ(turned.scratchesMade(), 1u);
     // A larger box grows the scratch once.
     Corners({"e", 45, 300, 300, 240, 200, kFaint, false}, v);
     ASSERT_TRUE(turned.Draw(v, *t.pixels));
     ASSERT_TRUE(turned.Draw(v, *t.pixels));
-    EXPECT_EQ(turned.scratchesMade(), 3u);
+    EXPECT_EQ(turned.scratchesMade(), 2u);
 }
 
 TEST(SdlTurnedSprite, AQuadWhollyOffTheScreenOrClipDrawsNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -131,7 +132,7 @@ struct Stepper {
         dq = FloorDiv(step, a);
         dr = step - dq * a;
     }
-    void Next() {
+    [[gnu::always_inline]] void Next() {
         q += dq;
         r += dr;
         if (r >= area) {
@@ -141,69 +142,190 @@ struct Stepper {
     }
 };
 
-// The texture's ABGR8888 (RGBA32 in memory order) texels as the scratch's ARGB8888 ones.
-template <bool Swap>
-Uint32 Texel(Uint32 p) {
-    if constexpr (Swap) {
-        return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-    } else {
-        return p;
-    }
-}
-
 struct Texture {
     const Uint8* pixels;
     int pitch, w, h;
 };
 
-template <bool Swap, bool Clamp>
-void FillSpan(Uint32* out, int lo, int hi, Stepper x, Stepper y, const Texture& tex) {
-    for (int j = lo; j < hi; ++j) {
-        i64 tx = x.q, ty = y.q;
-        if constexpr (Clamp) {
-            tx = std::clamp<i64>(tx, 0, tex.w - 1);
-            ty = std::clamp<i64>(ty, 0, tex.h - 1);
-        }
-        const auto* row = reinterpret_cast<const Uint32*>(tex.pixels + ty * tex.pitch);
-        out[j] = Texel<Swap>(row[tx]);
-        x.Next();
-        y.Next();
-    }
+// Two pixels' channels in 16-bit lanes, so one multiply scales them all: a product of two
+// channels still fits a lane. (Sixteen bytes: a register on every machine the game runs on.)
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Lanes8 Splat(std::uint16_t v) {
+    return Lanes8{v, v, v, v, v, v, v, v};
 }
 
-template <bool Swap>
-void FillTriangleRow(Uint32* out, const Triangle& t, i64 k, int width, const Texture& tex) {
+// floor(x / 255) in each lane, exact for x up to 255 * 255.
+[[gnu::always_inline]] inline Lanes8 Div255(Lanes8 x) {
+    return (x + Splat(1) + (x >> Splat(8))) >> Splat(8);
+}
+
+[[gnu::always_inline]] inline Lanes8 Widen(std::uint64_t pair) {
+    Bytes8 b;
+    std::memcpy(&b, &pair, sizeof b);
+    return __builtin_convertvector(b, Lanes8);
+}
+
+// The vertex colour, laid on each texel as SDL's triangles lay it, in ARGB8888's byte order.
+struct Tint {
+    Lanes8 color, alpha;
+    explicit Tint(SDL_Color c) : color{c.b, c.g, c.r, 255, c.b, c.g, c.r, 255}, alpha(Splat(c.a)) {}
+};
+
+// Two texels over two target pixels, rounded as SDL's triangles round: tint, alpha, then the
+// blend, with no branch: a clear texel gives back the pixel under it, an opaque one itself.
+// ABGR8888 (RGBA32 in memory order) texels when Swap, ARGB8888 ones otherwise.
+template <bool Swap, bool TintColor, bool TintAlpha>
+[[gnu::always_inline]] inline std::uint64_t Blend2(std::uint64_t texels, std::uint64_t under,
+                                                   const Tint& tint) {
+    Lanes8 t = Widen(texels);
+    if constexpr (Swap) {
+        t = __builtin_shufflevector(t, t, 2, 1, 0, 3, 6, 5, 4, 7);
+    }
+    Lanes8 a = __builtin_shufflevector(t, t, 3, 3, 3, 3, 7, 7, 7, 7);
+    if constexpr (TintAlpha) {
+        a = Div255(a * tint.alpha);
+    }
+    if constexpr (TintColor) {
+        t = Div255(t * tint.color);
+    }
+    // The texel's alpha lane reads 255, so its share of the alpha comes out as a itself.
+    t |= Lanes8{0, 0, 0, 255, 0, 0, 0, 255};
+    const Lanes8 out = Div255(t * a) + Div255(Widen(under) * (Splat(255) - a));
+    const Bytes8 bytes = __builtin_convertvector(out, Bytes8);
+    std::uint64_t pair = 0;
+    std::memcpy(&pair, &bytes, sizeof pair);
+    return pair;
+}
+
+using Run = SdlTurnedSprite::Run;
+
+// How a triangle's texel steps from one column to the next: whole texels and the remainder
+// over its area, for each axis.
+struct Steps {
+    i64 dqx, drx, dqy, dry, area;
+};
+
+Steps StepsOf(const Triangle& t) {
+    const Stepper x(0, t.sx.dx, t.area), y(0, t.sy.dx, t.area);
+    return {x.dq, x.dr, y.dq, y.dr, t.area};
+}
+
+// Where box row k enters the triangle, with its texel there; empty when it misses it.
+Run RunOf(const Triangle& t, i64 k, int width, const Texture& tex) {
+    Run run{};
     if (!t.live) {
-        return;
+        return run;
     }
     int lo = 0, hi = 0;
     Span(t, k, width, lo, hi);
     if (lo >= hi) {
-        return;
+        return run;
     }
     const i64 nx = t.sx.Row(k) + lo * t.sx.dx, ny = t.sy.Row(k) + lo * t.sy.dx;
     const Stepper x(nx, t.sx.dx, t.area), y(ny, t.sy.dx, t.area);
-    // The texel is linear along the span, so its ends bound it.
+    // The texel is linear along the run, so its ends bound it.
     const i64 last = hi - 1 - lo;
-    const i64 x1 = FloorDiv(nx + last * t.sx.dx, t.area),
-              y1 = FloorDiv(ny + last * t.sy.dx, t.area);
-    const bool inside = x.q >= 0 && x.q < tex.w && y.q >= 0 && y.q < tex.h && x1 >= 0 &&
-                        x1 < tex.w && y1 >= 0 && y1 < tex.h;
-    if (inside) {
-        FillSpan<Swap, false>(out, lo, hi, x, y, tex);
-    } else {
-        FillSpan<Swap, true>(out, lo, hi, x, y, tex);
+    const i64 x1 = FloorDiv(nx + last * t.sx.dx, t.area);
+    const i64 y1 = FloorDiv(ny + last * t.sy.dx, t.area);
+    run.clamp = !(x.q >= 0 && x.q < tex.w && y.q >= 0 && y.q < tex.h && x1 >= 0 && x1 < tex.w &&
+                  y1 >= 0 && y1 < tex.h);
+    run = {x.q, x.r, y.q, y.r, lo, hi, run.clamp};
+    return run;
+}
+
+// One texel index stepped a column on: whole texels, then the remainder over the area carried
+// without a branch (it carries at no steady rhythm, so a branch would guess wrong).
+[[gnu::always_inline]] inline void Step(i64& q, i64& r, i64 dq, i64 dr, i64 area) {
+    r += dr;
+    const i64 stay = (r - area) >> 63;  // -1 while r < area
+    r -= area & ~stay;
+    q += dq + 1 + stay;
+}
+
+// Blends a row's run up to column `end`, two pixels at a time, leaving it where it stopped.
+template <bool Swap, bool TintColor, bool TintAlpha, bool Clamp>
+void BlendRun(Uint32* out, Run& run, int end, const Steps& st, const Texture& tex,
+              const Tint& tint) {
+    const int stop = std::min(end, run.hi);
+    if (stop <= run.pos) {
+        return;
+    }
+    i64 qx = run.qx, rx = run.rx, qy = run.qy, ry = run.ry;
+    const Uint8* pixels = tex.pixels;
+    const i64 pitch = tex.pitch, maxX = tex.w - 1, maxY = tex.h - 1;
+    auto fetch = [&]() -> std::uint64_t {
+        i64 tx = qx, ty = qy;
+        if constexpr (Clamp) {
+            tx = std::clamp<i64>(tx, 0, maxX);
+            ty = std::clamp<i64>(ty, 0, maxY);
+        }
+        const Uint32 texel = reinterpret_cast<const Uint32*>(pixels + ty * pitch)[tx];
+        Step(qx, rx, st.dqx, st.drx, st.area);
+        Step(qy, ry, st.dqy, st.dry, st.area);
+        return texel;
+    };
+    int j = run.pos;
+    for (; j + 2 <= stop; j += 2) {
+        const std::uint64_t first = fetch();
+        const std::uint64_t pair = first | fetch() << 32;
+        std::uint64_t under = 0;
+        std::memcpy(&under, out + j, sizeof under);
+        under = Blend2<Swap, TintColor, TintAlpha>(pair, under, tint);
+        std::memcpy(out + j, &under, sizeof under);
+    }
+    if (j < stop) {  // a clear texel beside the last leaves the spare lane alone
+        const std::uint64_t last = fetch();
+        const std::uint64_t under = Blend2<Swap, TintColor, TintAlpha>(last, out[j], tint);
+        out[j] = static_cast<Uint32>(under);
+        ++j;
+    }
+    run = {qx, rx, qy, ry, stop, run.hi, run.clamp};
+}
+
+// A big sprite turned reads its texture across many rows at once: the box is blended in
+// columns a few cache lines wide, so the texels one row reads are still at hand for the next.
+constexpr int kColumnBlock = 64;
+
+template <bool Swap, bool TintColor, bool TintAlpha>
+void BlendBox(Uint8* data, int pitch, int w, int h, const Triangle (&tri)[2], const Texture& tex,
+              const Tint& tint, std::vector<Run>& runs) {
+    const Steps steps[2] = {StepsOf(tri[0]), StepsOf(tri[1])};
+    for (int k = 0; k < h; ++k) {
+        for (int i = 0; i < 2; ++i) {
+            runs[static_cast<std::size_t>(k) * 2 + i] = RunOf(tri[i], k, w, tex);
+        }
+    }
+    for (int c = 0; c < w; c += kColumnBlock) {
+        const int end = std::min(w, c + kColumnBlock);
+        for (int k = 0; k < h; ++k) {
+            auto* out = reinterpret_cast<Uint32*>(data + static_cast<std::ptrdiff_t>(k) * pitch);
+            for (int i = 0; i < 2; ++i) {
+                Run& run = runs[static_cast<std::size_t>(k) * 2 + i];
+                if (run.clamp) {
+                    BlendRun<Swap, TintColor, TintAlpha, true>(out, run, end, steps[i], tex, tint);
+                } else {
+                    BlendRun<Swap, TintColor, TintAlpha, false>(out, run, end, steps[i], tex, tint);
+                }
+            }
+        }
     }
 }
 
 template <bool Swap>
-void FillBox(Uint8* data, int pitch, int w, int h, const Triangle& a, const Triangle& b,
-             const Texture& tex) {
-    for (int k = 0; k < h; ++k) {
-        auto* out = reinterpret_cast<Uint32*>(data + static_cast<std::ptrdiff_t>(k) * pitch);
-        std::memset(out, 0, static_cast<std::size_t>(w) * 4);
-        FillTriangleRow<Swap>(out, a, k, w, tex);
-        FillTriangleRow<Swap>(out, b, k, w, tex);
+void BlendBox(Uint8* data, int pitch, int w, int h, const Triangle (&tri)[2], const Texture& tex,
+              SDL_Color c, std::vector<Run>& runs) {
+    const Tint tint(c);
+    const bool color = c.r != 255 || c.g != 255 || c.b != 255, alpha = c.a != 255;
+    if (color && alpha) {
+        BlendBox<Swap, true, true>(data, pitch, w, h, tri, tex, tint, runs);
+    } else if (color) {
+        BlendBox<Swap, true, false>(data, pitch, w, h, tri, tex, tint, runs);
+    } else if (alpha) {
+        BlendBox<Swap, false, true>(data, pitch, w, h, tri, tex, tint, runs);
+    } else {
+        BlendBox<Swap, false, false>(data, pitch, w, h, tri, tex, tint, runs);
     }
 }
 
@@ -254,10 +376,6 @@ bool IsTurnedSprite(const SDL_Vertex v[4]) {
     return std::fabs(area) >= 1.0f;
 }
 
-int Tint(SDL_Color c) {
-    return (c.r != 255 || c.g != 255 || c.b != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0);
-}
-
 int GrowTo(int need, int have) {
     if (need <= have) {
         return have;
@@ -269,8 +387,8 @@ int GrowTo(int need, int have) {
 
 SdlTurnedSprite::SdlTurnedSprite(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-SdlTurnedSprite::Scratch* SdlTurnedSprite::ScratchFor(SDL_Color c, int w, int h) {
-    Scratch& s = scratch_[static_cast<std::size_t>(Tint(c))];
+SdlTurnedSprite::Scratch* SdlTurnedSprite::ScratchFor(int w, int h) {
+    Scratch& s = scratch_;
     if (s.texture && w <= s.w && h <= s.h) {
         return &s;
     }
@@ -284,7 +402,7 @@ SdlTurnedSprite::Scratch* SdlTurnedSprite::ScratchFor(SDL_Color c, int w, int h)
     ++scratchesMade_;
     s.w = nw;
     s.h = nh;
-    SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(s.texture.get(), SDL_BLENDMODE_NONE);
     return &s;
 }
 
@@ -318,6 +436,9 @@ bool SdlTurnedSprite::Draw(const SDL_Vertex v[4], SDL_Surface& pixels) {
     }
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
+    if (viewport.x != 0 || viewport.y != 0) {
+        return false;  // the target's pixels are read back where the viewport starts
+    }
     SDL_Rect bounds{0, 0, viewport.w, viewport.h};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip{};
@@ -334,30 +455,35 @@ bool SdlTurnedSprite::Draw(const SDL_Vertex v[4], SDL_Surface& pixels) {
 
     Point da[3] = {d[0], d[1], d[2]}, sa[3] = {s[0], s[1], s[2]};
     Point db[3] = {d[0], d[2], d[3]}, sb[3] = {s[0], s[2], s[3]};
-    const Triangle a = MakeTriangle(da, sa, box.x, box.y);
-    const Triangle b = MakeTriangle(db, sb, box.x, box.y);
+    const Triangle tri[2] = {MakeTriangle(da, sa, box.x, box.y),
+                             MakeTriangle(db, sb, box.x, box.y)};
 
-    const SDL_Color c = v[0].color;
-    Scratch* scratch = ScratchFor(c, box.w, box.h);
+    Scratch* scratch = ScratchFor(box.w, box.h);
     if (!scratch) {
         return false;
     }
+    if (runs_.size() < static_cast<std::size_t>(box.h) * 2) {
+        runs_.resize(static_cast<std::size_t>(scratch->h) * 2);
+    }
+    // The box's pixels as they stand, the sprite blended over them here, and the box put back.
     const SDL_Rect part{0, 0, box.w, box.h};
     void* data = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(scratch->texture.get(), &part, &data, &pitch) != 0) {
         return false;
     }
+    if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, data, pitch) != 0) {
+        SDL_UnlockTexture(scratch->texture.get());
+        return false;
+    }
     const Texture tex{static_cast<const Uint8*>(pixels.pixels), pixels.pitch, pixels.w, pixels.h};
+    auto* rows = static_cast<Uint8*>(data);
     if (format == SDL_PIXELFORMAT_ARGB8888) {
-        FillBox<false>(static_cast<Uint8*>(data), pitch, box.w, box.h, a, b, tex);
+        BlendBox<false>(rows, pitch, box.w, box.h, tri, tex, v[0].color, runs_);
     } else {
-        FillBox<true>(static_cast<Uint8*>(data), pitch, box.w, box.h, a, b, tex);
+        BlendBox<true>(rows, pitch, box.w, box.h, tri, tex, v[0].color, runs_);
     }
     SDL_UnlockTexture(scratch->texture.get());
-    // The tint goes on in SDL's copy, which rounds it as its triangles do.
-    SDL_SetTextureColorMod(scratch->texture.get(), c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(scratch->texture.get(), c.a);
     return SDL_RenderCopy(renderer_, scratch->texture.get(), &part, &box) == 0;
 }
 

@@ -2,18 +2,19 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sdl/SdlDeleter.h"
 
 namespace platform {
 
-// Draws a turned sprite quad fast in software: the quad's bounding box is filled once in a kept
-// scratch texture with the texels its pixels pick, then copied over the target with SDL's own
-// blend. The pixels picked, their tint and the blend are the ones SDL's triangle drawing of the
-// same two triangles (top-left, top-right, bottom-right and top-left, bottom-right, bottom-left)
-// gives, so the picture stays the same; only the per-pixel work is cheaper.
+// Draws a turned sprite quad fast in software: the target's pixels under the quad's bounding box
+// are read into a kept scratch texture, the sprite is blended over them there, and the box is
+// copied back. The pixels covered, the texels they pick, their tint and the blend's rounding are
+// those of SDL's own triangles for the same two triangles (top-left, top-right, bottom-right and
+// top-left, bottom-right, bottom-left), so the picture stays the same; only the work per pixel
+// is cheaper: no division, no pixel outside the quad or under a clear texel touched.
 class SdlTurnedSprite {
   public:
     explicit SdlTurnedSprite(SDL_Renderer* renderer);  // borrows it
@@ -26,21 +27,28 @@ class SdlTurnedSprite {
     // parallelogram or cannot be handled, so the caller falls back to SDL_RenderGeometry.
     bool Draw(const SDL_Vertex v[4], SDL_Surface& pixels);
 
-    // Scratch textures made so far: a draw no larger than an earlier one of its tint makes none.
+    // Scratch textures made so far: a draw no larger than an earlier one makes none.
     std::uint64_t scratchesMade() const { return scratchesMade_; }
 
+    // Where one row of the box stands in one of the quad's triangles: the next column to blend,
+    // where the row leaves the triangle, and the texel there (whole and remainder per axis).
+    struct Run {
+        std::int64_t qx = 0, rx = 0, qy = 0, ry = 0;
+        int pos = 0, hi = 0;
+        bool clamp = false;
+    };
+
   private:
-    // One scratch per way of tinting: SDL forgets (and allocates anew) how to blit a texture
-    // each time its copies switch between tinted and plain.
     struct Scratch {
         SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
         int w = 0, h = 0;
     };
 
-    Scratch* ScratchFor(SDL_Color c, int w, int h);
+    Scratch* ScratchFor(int w, int h);
 
     SDL_Renderer* renderer_;
-    std::array<Scratch, 4> scratch_;
+    Scratch scratch_;
+    std::vector<Run> runs_;  // two a row of the box, kept
     std::uint64_t scratchesMade_ = 0;
 };
 
