@@ -533,15 +533,14 @@ void BM_TurnedSprite(benchmark::State& st) {
     platform::SdlTurnedSprite turned(t.sdl.get());
     const auto size = static_cast<float>(st.range(0));
     SDL_Vertex v[4];
-    TurnedTarget::Quad(size, 3, v);
-    turned.Draw(v, *t.pixels);  // the scratch is made
+    TurnedTarget::Quad(size, 45, v);
+    turned.Draw(v, *t.pixels);  // the scratch is made for the widest box it turns through
     SDL_RenderFlush(t.sdl.get());
     double boxPixels = 0, ns = 0;
     long allocations = 0, refused = 0;
-    float degrees = getenv("DEG") ? std::atof(getenv("DEG")) : 17;
-    const float turn = getenv("DEG") ? 0 : 0.7f;
+    float degrees = 17;
     for (auto _ : st) {
-        degrees += turn;
+        degrees += 0.7f;
         boxPixels += TurnedTarget::Quad(size, degrees, v);
         const long before = gAllocations.load();
         const auto start = Clock::now();

@@ -183,15 +183,9 @@ TEST_P(TurnedSpriteCases, LeavesThePixelsOfSdlsTriangles) {
     std::printf("%-20s covered %6ld differ %5ld (%.3f%%) most %d mean %.5f\n", c.name, a.covered,
                 a.differ, 100.0 * a.differ / std::max(1L, a.covered), a.most, a.meanAbs);
     EXPECT_GT(a.covered, 100) << "the case must draw something";
-    const bool plain = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
-    if (plain && c.soft) {
-        // Untinted, SDL's copy blends soft texels with its quicker rounding (as every upright
-        // sprite's copy does): off by two steps at most, and only there.
-        EXPECT_LE(a.most, 2);
-        EXPECT_LT(a.meanAbs, 0.25);
-    } else {
-        EXPECT_EQ(a.differ, 0);
-    }
+    // Same pixels covered, same texels picked, same rounding of tint and blend: not one differs.
+    EXPECT_EQ(a.differ, 0);
+    EXPECT_EQ(a.most, 0);
     if (c.clip) {
         for (int y = 0; y < Target::kH; ++y) {
             for (int x = 0; x < Target::kW; ++x) {
@@ -208,6 +202,36 @@ TEST_P(TurnedSpriteCases, LeavesThePixelsOfSdlsTriangles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurnedSpriteCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Many quads at odd angles, sizes and places, each against SDL's own triangles: every
+// corner-rounding, texel-stepping and top-left-rule case the table misses turns up somewhere.
+TEST(SdlTurnedSprite, AgreesWithSdlsTrianglesPixelForPixelAtAnyAngle) {
+    Target t;
+    SdlTurnedSprite turned(t.sdl.get());
+    std::srand(7);
+    auto uniform = [](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+    };
+    const SDL_Color colors[] = {kTinted, kFaint, kTintedFaint};
+    for (int n = 0; n < 60; ++n) {
+        const Case c{"random",          uniform(0, 360),   uniform(3, 420), uniform(3, 420),
+                     uniform(-50, 530), uniform(-50, 450), colors[n % 3],   false};
+        SDL_Vertex v[4];
+        Corners(c, v);
+        t.Background();
+        t.Geometry(v);
+        const std::vector<Uint32> want = t.Read();
+        t.Background();
+        if (!turned.Draw(v, *t.pixels)) {
+            ADD_FAILURE() << "refused quad " << n;
+            continue;
+        }
+        const std::vector<Uint32> got = t.Read();
+        const Agreement a = Compare(want, want, got);
+        EXPECT_EQ(a.differ, 0) << "quad " << n << " at " << c.angle << " degrees, " << c.w << "x"
+                               << c.h << " at " << c.cx << "," << c.cy;
+    }
+}
 
 TEST(SdlTurnedSprite, RefusesWhatItCannotDrawAndLeavesTheTargetAlone) {
     Target t;

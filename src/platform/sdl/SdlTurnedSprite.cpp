@@ -123,24 +123,25 @@ void Span(const Triangle& t, i64 k, int width, int& lo, int& hi) {
     hi = static_cast<int>(std::clamp<i64>(h, lo, width));
 }
 
-// floor(n / area) along a span, one column at a time, without dividing.
-struct Stepper {
-    i64 q, r, dq, dr, area;
-    Stepper(i64 n, i64 step, i64 a) : area(a) {
-        q = FloorDiv(n, a);
-        r = n - q * a;
-        dq = FloorDiv(step, a);
-        dr = step - dq * a;
+// A texel index in fixed point, 40 bits below the point: stepping it a column is one add.
+// Started from the exact quotient rounded down and nudged up by kNudge, it stays above the exact
+// value and below the next whole texel for kMaxRun steps as long as the triangle's area is
+// under kMaxArea, so its whole part is exactly SDL's floor(n / area) along the whole run.
+constexpr int kFraction = 40;
+constexpr int kMaxRun = 8191;
+constexpr i64 kNudge = kMaxRun + 1;
+constexpr i64 kMaxArea = i64{1} << (kFraction - 13);
+
+__extension__ typedef __int128 i128;
+
+i64 FixedQuotient(i64 n, i64 area) {
+    const i128 scaled = static_cast<i128>(n) * (i128{1} << kFraction);
+    i128 q = scaled / area;
+    if (scaled % area != 0 && scaled < 0) {
+        --q;
     }
-    [[gnu::always_inline]] void Next() {
-        q += dq;
-        r += dr;
-        if (r >= area) {
-            r -= area;
-            ++q;
-        }
-    }
-};
+    return static_cast<i64>(q);
+}
 
 struct Texture {
     const Uint8* pixels;
@@ -201,15 +202,13 @@ template <bool Swap, bool TintColor, bool TintAlpha>
 
 using Run = SdlTurnedSprite::Run;
 
-// How a triangle's texel steps from one column to the next: whole texels and the remainder
-// over its area, for each axis.
+// How a triangle's texel steps from one column to the next, in fixed point.
 struct Steps {
-    i64 dqx, drx, dqy, dry, area;
+    i64 dx, dy;
 };
 
 Steps StepsOf(const Triangle& t) {
-    const Stepper x(0, t.sx.dx, t.area), y(0, t.sy.dx, t.area);
-    return {x.dq, x.dr, y.dq, y.dr, t.area};
+    return {FixedQuotient(t.sx.dx, t.area), FixedQuotient(t.sy.dx, t.area)};
 }
 
 // Where box row k enters the triangle, with its texel there; empty when it misses it.
@@ -224,24 +223,15 @@ Run RunOf(const Triangle& t, i64 k, int width, const Texture& tex) {
         return run;
     }
     const i64 nx = t.sx.Row(k) + lo * t.sx.dx, ny = t.sy.Row(k) + lo * t.sy.dx;
-    const Stepper x(nx, t.sx.dx, t.area), y(ny, t.sy.dx, t.area);
     // The texel is linear along the run, so its ends bound it.
     const i64 last = hi - 1 - lo;
+    const i64 x0 = FloorDiv(nx, t.area), y0 = FloorDiv(ny, t.area);
     const i64 x1 = FloorDiv(nx + last * t.sx.dx, t.area);
     const i64 y1 = FloorDiv(ny + last * t.sy.dx, t.area);
-    run.clamp = !(x.q >= 0 && x.q < tex.w && y.q >= 0 && y.q < tex.h && x1 >= 0 && x1 < tex.w &&
-                  y1 >= 0 && y1 < tex.h);
-    run = {x.q, x.r, y.q, y.r, lo, hi, run.clamp};
+    const bool inside = x0 >= 0 && x0 < tex.w && y0 >= 0 && y0 < tex.h && x1 >= 0 && x1 < tex.w &&
+                        y1 >= 0 && y1 < tex.h;
+    run = {FixedQuotient(nx, t.area) + kNudge, FixedQuotient(ny, t.area) + kNudge, lo, hi, !inside};
     return run;
-}
-
-// One texel index stepped a column on: whole texels, then the remainder over the area carried
-// without a branch (it carries at no steady rhythm, so a branch would guess wrong).
-[[gnu::always_inline]] inline void Step(i64& q, i64& r, i64 dq, i64 dr, i64 area) {
-    r += dr;
-    const i64 stay = (r - area) >> 63;  // -1 while r < area
-    r -= area & ~stay;
-    q += dq + 1 + stay;
 }
 
 // Blends a row's run up to column `end`, two pixels at a time, leaving it where it stopped.
@@ -252,18 +242,18 @@ void BlendRun(Uint32* out, Run& run, int end, const Steps& st, const Texture& te
     if (stop <= run.pos) {
         return;
     }
-    i64 qx = run.qx, rx = run.rx, qy = run.qy, ry = run.ry;
+    i64 fx = run.fx, fy = run.fy;
     const Uint8* pixels = tex.pixels;
     const i64 pitch = tex.pitch, maxX = tex.w - 1, maxY = tex.h - 1;
     auto fetch = [&]() -> std::uint64_t {
-        i64 tx = qx, ty = qy;
+        i64 tx = fx >> kFraction, ty = fy >> kFraction;
         if constexpr (Clamp) {
             tx = std::clamp<i64>(tx, 0, maxX);
             ty = std::clamp<i64>(ty, 0, maxY);
         }
         const Uint32 texel = reinterpret_cast<const Uint32*>(pixels + ty * pitch)[tx];
-        Step(qx, rx, st.dqx, st.drx, st.area);
-        Step(qy, ry, st.dqy, st.dry, st.area);
+        fx += st.dx;
+        fy += st.dy;
         return texel;
     };
     int j = run.pos;
@@ -281,7 +271,7 @@ void BlendRun(Uint32* out, Run& run, int end, const Steps& st, const Texture& te
         out[j] = static_cast<Uint32>(under);
         ++j;
     }
-    run = {qx, rx, qy, ry, stop, run.hi, run.clamp};
+    run = {fx, fy, stop, run.hi, run.clamp};
 }
 
 // A big sprite turned reads its texture across many rows at once: the box is blended in
@@ -457,6 +447,9 @@ bool SdlTurnedSprite::Draw(const SDL_Vertex v[4], SDL_Surface& pixels) {
     Point db[3] = {d[0], d[2], d[3]}, sb[3] = {s[0], s[2], s[3]};
     const Triangle tri[2] = {MakeTriangle(da, sa, box.x, box.y),
                              MakeTriangle(db, sb, box.x, box.y)};
+    if (tri[0].area >= kMaxArea || tri[1].area >= kMaxArea || box.w > kMaxRun) {
+        return false;  // past what the fixed-point texel stays exact for
+    }
 
     Scratch* scratch = ScratchFor(box.w, box.h);
     if (!scratch) {

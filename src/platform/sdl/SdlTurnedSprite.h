@@ -30,10 +30,10 @@ class SdlTurnedSprite {
     // Scratch textures made so far: a draw no larger than an earlier one makes none.
     std::uint64_t scratchesMade() const { return scratchesMade_; }
 
-    // Where one row of the box stands in one of the quad's triangles: the next column to blend,
-    // where the row leaves the triangle, and the texel there (whole and remainder per axis).
+    // Where one row of the box stands in one of the quad's triangles: the texel at the next
+    // column to blend (in fixed point), that column, and where the row leaves the triangle.
     struct Run {
-        std::int64_t qx = 0, rx = 0, qy = 0, ry = 0;
+        std::int64_t fx = 0, fy = 0;
         int pos = 0, hi = 0;
         bool clamp = false;
     };
