@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlTurnedSprite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -397,6 +398,9 @@ SdlTurnedSprite::Scratch* SdlTurnedSprite::ScratchFor(int w, int h) {
 }
 
 bool SdlTurnedSprite::Draw(const SDL_Vertex v[4], SDL_Surface& pixels) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;  // the lanes take a pixel's bytes in little-endian order
+    }
     if (!IsTurnedSprite(v) || !pixels.pixels || !pixels.format || pixels.w <= 0 || pixels.h <= 0 ||
         SDL_MUSTLOCK(&pixels)) {
         return false;

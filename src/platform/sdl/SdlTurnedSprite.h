@@ -14,7 +14,7 @@ namespace platform {
 // copied back. The pixels covered, the texels they pick, their tint and the blend's rounding are
 // those of SDL's own triangles for the same two triangles (top-left, top-right, bottom-right and
 // top-left, bottom-right, bottom-left), so the picture stays the same; only the work per pixel
-// is cheaper: no division, no pixel outside the quad or under a clear texel touched.
+// is cheaper: no division and no branch in it, two pixels a step.
 class SdlTurnedSprite {
   public:
     explicit SdlTurnedSprite(SDL_Renderer* renderer);  // borrows it
