@@ -65,6 +65,7 @@ fuzz: fuzz-deps
 bench: build
 	$(BUILD)/tessel_bench --benchmark_counters_tabular=true
 	@if command -v Xvfb >/dev/null; then bench/window_idle.sh $(BUILD)/tessel; fi
+	@if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/window_drag.sh $(BUILD)/tessel; fi
 	@start=$$(date +%s%N); $(BUILD)/tessel --headless --memory-store --frames 1; \
 		echo "--frames 1: $$(( ($$(date +%s%N) - start) / 1000000 )) ms wall"
 

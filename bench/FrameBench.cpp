@@ -1,11 +1,13 @@
 // Frame cost and heap traffic of a headless game: while a piece is dragged, during clears,
 // over a minute of play at a small and a phone-sized screen, and at start-up.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +22,8 @@
 #include "game/flow/MainState.h"
 #include "game/scenes/StateReport.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlTurnedSprite.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -477,6 +481,106 @@ void BM_StartUp(benchmark::State& st) {
     main.Report(st, "main_");
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A turned sunburst (1024 px rays at 0.35 alpha) on a phone-sized software target: the fast
+// way against SDL's triangles, per pixel of the quad's box, and the heap it takes per draw.
+struct TurnedTarget {
+    platform::SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 2400, 32, SDL_PIXELFORMAT_ARGB8888)};
+    platform::SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl{
+        SDL_CreateSoftwareRenderer(surface.get())};
+    platform::SdlPtr<SDL_Surface, SDL_FreeSurface> pixels{
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32)};
+    platform::SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
+
+    TurnedTarget() {
+        for (int y = 0; y < 1024; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+            for (int x = 0; x < 1024; ++x) {
+                const float a = std::atan2(y - 511.5f, x - 511.5f) * 8;
+                const Uint32 alpha = std::sin(a) > 0 ? 255u : 0u;
+                row[x] = alpha << 24 | 0xFFFFFFu;
+            }
+        }
+        texture.reset(SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        1024, 1024));
+        SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.get(), 40, 60, 90, 255);
+        SDL_RenderClear(sdl.get());
+    }
+    // The quad of a size x size sprite centred on the screen, turned by `degrees`; returns the
+    // pixels of its box.
+    static double Quad(float size, float degrees, SDL_Vertex v[4]) {
+        const float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+        const float hx[4] = {-1, 1, 1, -1}, hy[4] = {-1, -1, 1, 1};
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            const float x = hx[k] * size / 2, y = hy[k] * size / 2;
+            v[k].position = {540 + x * c - y * s, 1200 + x * s + y * c};
+            v[k].color = {255, 255, 255, 89};
+            v[k].tex_coord = {hx[k] > 0 ? 1.0f : 0.0f, hy[k] > 0 ? 1.0f : 0.0f};
+            minX = std::min(minX, v[k].position.x);
+            maxX = std::max(maxX, v[k].position.x);
+            minY = std::min(minY, v[k].position.y);
+            maxY = std::max(maxY, v[k].position.y);
+        }
+        return static_cast<double>(maxX - minX) * (maxY - minY);
+    }
+};
+
+void TurnedReport(benchmark::State& st, double boxPixels, double ns) {
+    st.counters["box_px"] = boxPixels / static_cast<double>(st.iterations());
+    st.counters["ns_per_box_px"] = ns / boxPixels;
+}
+
+void BM_TurnedSprite(benchmark::State& st) {
+    TurnedTarget t;
+    platform::SdlTurnedSprite turned(t.sdl.get());
+    const auto size = static_cast<float>(st.range(0));
+    SDL_Vertex v[4];
+    TurnedTarget::Quad(size, 45, v);
+    turned.Draw(v, *t.pixels);  // the scratch is made for the widest box it turns through
+    SDL_RenderFlush(t.sdl.get());
+    double boxPixels = 0, ns = 0;
+    long allocations = 0, refused = 0;
+    float degrees = 17;
+    for (auto _ : st) {
+        degrees += 0.7f;
+        boxPixels += TurnedTarget::Quad(size, degrees, v);
+        const long before = gAllocations.load();
+        const auto start = Clock::now();
+        refused += turned.Draw(v, *t.pixels) ? 0 : 1;
+        SDL_RenderFlush(t.sdl.get());
+        ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        allocations += gAllocations.load() - before;
+    }
+    TurnedReport(st, boxPixels, ns);
+    st.counters["allocations_per_draw"] =
+        static_cast<double>(allocations) / static_cast<double>(st.iterations());
+    st.counters["refused"] = static_cast<double>(refused);
+}
+BENCHMARK(BM_TurnedSprite)->Arg(664)->Arg(370)->Unit(benchmark::kMicrosecond);
+
+void BM_TurnedSpriteByTriangles(benchmark::State& st) {
+    TurnedTarget t;
+    const auto size = static_cast<float>(st.range(0));
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[4];
+    double boxPixels = 0, ns = 0;
+    float degrees = 17;
+    for (auto _ : st) {
+        degrees += 0.7f;
+        boxPixels += TurnedTarget::Quad(size, degrees, v);
+        const auto start = Clock::now();
+        SDL_RenderGeometry(t.sdl.get(), t.texture.get(), v, 4, idx, 6);
+        SDL_RenderFlush(t.sdl.get());
+        ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    TurnedReport(st, boxPixels, ns);
+}
+BENCHMARK(BM_TurnedSpriteByTriangles)->Arg(664)->Arg(370)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -93,6 +93,16 @@ TEST(DemoOption, AddsTheDemoAndItsSpeed) {
     EXPECT_EQ(fast.options->demoSpeed, 7);
 }
 
+TEST(FrameStatsOption, IsOffUnlessAsked) {
+    EXPECT_FALSE(Parse({}).options->frameStats);
+    const app::ParseResult r = Parse({"--frame-stats", "--seconds", "3"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->frameStats);
+    EXPECT_DOUBLE_EQ(*r.options->seconds, 3);
+    EXPECT_NE(app::Usage().find("--frame-stats"), std::string::npos);
+    EXPECT_FALSE(Parse({"--frame-stats=1"}).options) << "a flag takes no value";
+}
+
 TEST(CommandLine, ValuesArriveInTheOptions) {
     const app::ParseResult r =
         Parse({"--size", "768x1024", "--seconds", "2.5", "--time-scale", "4", "--frames", "7"});

@@ -60,6 +60,8 @@ std::string Usage() {
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --fps               show the frame time and rate at the top left\n"
+           "  --frame-stats       on exit, write to standard error how many frames ran and were\n"
+           "                      shown, in all and with the finger down\n"
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
@@ -86,6 +88,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.automation = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {

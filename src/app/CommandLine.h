@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::string> assets;
     bool ads = true;               // the house adverts; --ads off leaves them out
     bool fps = false;              // the frame-time line
+    bool frameStats = false;       // frames run and shown, on stderr at exit
     bool demo = false;             // the game plays itself
     std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;

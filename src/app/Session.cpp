@@ -189,6 +189,10 @@ void Session::FinalScreenshot() {
         throw std::runtime_error("could not write the screenshot " + *options_.screenshot);
 }
 
+std::string Session::FrameStatsLine() const {
+    return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+}
+
 std::string Session::Execute(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty())

@@ -46,6 +46,8 @@ class Session {
     bool quit() const { return quit_ || engine_->quitRequested(); }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
+    // The frames run and shown so far, as one line (--frame-stats).
+    std::string FrameStatsLine() const;
 
   private:
     bool Finished(long frames) const;

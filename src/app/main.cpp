@@ -19,6 +19,8 @@ int Run(const app::Options& options) {
         session.RunLoop();
     }
     session.FinalScreenshot();
+    if (options.frameStats)
+        std::cerr << session.FrameStatsLine() << std::endl;
     return 0;
 }
 

@@ -63,6 +63,7 @@ engine::Vec2 HeadlessPlatform::ScreenSize() const {
 }
 
 double HeadlessPlatform::EndFrame(int /*targetFrameRate*/) {
+    stats_.Count(frame_.events(), renderer_->lastFrameShown());
     audio_.Advance(step_);
     return step_;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
+#include "platform/FrameStats.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -39,6 +40,7 @@ class HeadlessPlatform final : public engine::Platform {
     SdlRenderer& sdlRenderer() { return *renderer_; }
     // The pixels of the last frame shown.
     const SDL_Surface& surface() const { return *surface_; }
+    const FrameStats& frameStats() const { return stats_; }
     // Nothing opens; a web link is remembered, anything else refused with a warning.
     void OpenURL(const std::string& url) override;
 
@@ -73,6 +75,7 @@ class HeadlessPlatform final : public engine::Platform {
     NullAudio audio_;
     double step_;
     FrameEventBuilder frame_;
+    FrameStats stats_;
     std::vector<Scripted> script_;
     std::size_t next_ = 0;
     std::vector<std::string> openedUrls_;

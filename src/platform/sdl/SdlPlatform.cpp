@@ -164,6 +164,7 @@ engine::Vec2 SdlPlatform::ScreenSize() const {
 }
 
 double SdlPlatform::EndFrame(int targetFrameRate) {
+    stats_.Count(frame_.events(), renderer_->lastFrameShown());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto elapsed = [&] {
         return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameEnd_) / freq;

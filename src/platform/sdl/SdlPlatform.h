@@ -9,6 +9,7 @@
 
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
+#include "platform/FrameStats.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDeleter.h"
@@ -40,6 +41,7 @@ class SdlPlatform final : public engine::Platform {
     void OpenURL(const std::string& url) override;
 
     bool silent() const { return silentAudio_ != nullptr; }
+    const FrameStats& frameStats() const { return stats_; }
 
   private:
     bool Apply(const SDL_Event& e);
@@ -51,6 +53,7 @@ class SdlPlatform final : public engine::Platform {
     std::unique_ptr<SdlAudio> sdlAudio_;
     std::unique_ptr<NullAudio> silentAudio_;
     FrameEventBuilder frame_;
+    FrameStats stats_;
     std::optional<SDL_Event> held_;  // read but left for the next frame
     std::uint64_t lastFrameEnd_ = 0;
 };

@@ -89,7 +89,10 @@ void RequireFont(const std::string& path) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, kRegularFont, kBoldFont) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::string boldFont)
-    : renderer_(renderer), regularFont_(std::move(regularFont)), boldFont_(std::move(boldFont)) {
+    : renderer_(renderer),
+      regularFont_(std::move(regularFont)),
+      boldFont_(std::move(boldFont)),
+      turned_(renderer) {
     RequireFont(regularFont_);
     RequireFont(boldFont_);
     if (TTF_Init() != 0) {
@@ -623,9 +626,16 @@ void SdlRenderer::DrawTriangles(const engine::DrawList& list, const engine::Draw
     const auto id = static_cast<std::size_t>(cmd.texture);
     auto draw = [&](SDL_Texture* from, SDL_Surface* pixels, int key,
                     const std::vector<SDL_Vertex>& vertices) {
-        if (!software_ || !from || !DrawAsCopy(list, cmd, span, vertices, from, pixels, key)) {
-            DrawGeometry(list, cmd, span, from, vertices);
+        if (software_ && from && DrawAsCopy(list, cmd, span, vertices, from, pixels, key)) {
+            return;
         }
+        // A turned sprite (the sunbursts) is blended by our own loop, SDL's triangles pixel
+        // for pixel at a fifth of the cost.
+        if (software_ && pixels && IsQuad(list, cmd, span) &&
+            turned_.Draw(vertices.data() + span.first, *pixels)) {
+            return;
+        }
+        DrawGeometry(list, cmd, span, from, vertices);
     };
     if (!grayed) {
         draw(texture, texture ? texturePixels_[id].get() : nullptr, cmd.texture, vertices_);
@@ -740,6 +750,18 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 
 }  // namespace
+
+// Six indices drawing two triangles over four vertices in quad order.
+bool SdlRenderer::IsQuad(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                         const engine::VertexSpan& span) {
+    if (cmd.count != 6 || span.count != 4) {
+        return false;
+    }
+    const std::uint32_t b = span.first;
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    return idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
+           idx[5] == b + 3;
+}
 
 // An upright quad of one colour is a filled rectangle, much quicker than two triangles.
 bool SdlRenderer::DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,

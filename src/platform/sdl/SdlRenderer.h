@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlGlyphAtlas.h"
 #include "platform/sdl/SdlScaledSprites.h"
+#include "platform/sdl/SdlTurnedSprite.h"
 
 namespace platform {
 
@@ -114,6 +115,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     bool DrawMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
                       const engine::VertexSpan& span);
     struct MeshCopy;
+    static bool IsQuad(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                       const engine::VertexSpan& span);
     bool DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
                     const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices);
     bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
@@ -198,6 +201,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
         meshesSeenNow_{};  // signatures, this and last frame
     std::size_t meshesSeenCount_ = 0;
 
+    SdlTurnedSprite turned_;
     bool partialRedraw_ = true;
     bool glyphCopies_ = true;
     engine::DirtyRegions regions_;
