@@ -1,0 +1,114 @@
+#include "platform/sdl/SdlTintedCopy.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/sdl/SdlBlend.h"
+
+namespace platform {
+namespace {
+
+using blend::Blend2;
+using blend::Tint;
+
+struct Rows {
+    const Uint8* src;
+    int srcPitch;
+    Uint8* dst;
+    int dstPitch;
+    int w, h;
+};
+
+// Every row of the box, two pixels a step; an odd last pixel on its own.
+template <bool Swap, bool TintColor, bool TintAlpha>
+void BlendRows(const Rows& r, const Tint& tint) {
+    for (int y = 0; y < r.h; ++y) {
+        const Uint8* in = r.src + static_cast<std::ptrdiff_t>(y) * r.srcPitch;
+        Uint8* out = r.dst + static_cast<std::ptrdiff_t>(y) * r.dstPitch;
+        int x = 0;
+        for (; x + 2 <= r.w; x += 2) {
+            std::uint64_t texels = 0, under = 0;
+            std::memcpy(&texels, in + x * 4, sizeof texels);
+            std::memcpy(&under, out + x * 4, sizeof under);
+            under = Blend2<Swap, TintColor, TintAlpha>(texels, under, tint);
+            std::memcpy(out + x * 4, &under, sizeof under);
+        }
+        if (x < r.w) {
+            Uint32 texel = 0, pixel = 0;
+            std::memcpy(&texel, in + x * 4, sizeof texel);
+            std::memcpy(&pixel, out + x * 4, sizeof pixel);
+            const auto blended =
+                static_cast<Uint32>(Blend2<Swap, TintColor, TintAlpha>(texel, pixel, tint));
+            std::memcpy(out + x * 4, &blended, sizeof blended);
+        }
+    }
+}
+
+template <bool Swap>
+void BlendRows(const Rows& r, SDL_Color c) {
+    const Tint tint(c);
+    const bool color = (c.r & c.g & c.b) != 255, alpha = c.a != 255;
+    if (color && alpha) {
+        BlendRows<Swap, true, true>(r, tint);
+    } else if (color) {
+        BlendRows<Swap, true, false>(r, tint);
+    } else {
+        BlendRows<Swap, false, true>(r, tint);
+    }
+}
+
+bool Readable(const SDL_Surface& s) {
+    return s.pixels && s.format && s.w > 0 && s.h > 0 && !SDL_MUSTLOCK(&s);
+}
+
+}  // namespace
+
+bool DrawTintedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surface& source,
+                    const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;  // the lanes take a pixel's bytes in little-endian order
+    }
+    // SDL tints only when some channel is below 255, the same test.
+    if ((color.r & color.g & color.b) == 255 && color.a == 255) {
+        return false;
+    }
+    if (!Readable(target) || !Readable(source) ||
+        target.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    const Uint32 format = source.format->format;
+    if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    if (from.w != to.w || from.h != to.h || from.w <= 0 || from.h <= 0 || from.x < 0 ||
+        from.y < 0 || from.x > source.w - from.w || from.y > source.h - from.h) {
+        return false;
+    }
+    // Clipped as SDL clips a blit: to the clip rect within the target, the source moved along.
+    SDL_Rect area{0, 0, target.w, target.h};
+    if (clip && !SDL_IntersectRect(&area, clip, &area)) {
+        return true;
+    }
+    SDL_Rect box{};
+    if (!SDL_IntersectRect(&to, &area, &box)) {
+        return true;
+    }
+    const int sx = from.x + (box.x - to.x), sy = from.y + (box.y - to.y);
+    const Rows rows{static_cast<const Uint8*>(source.pixels) +
+                        static_cast<std::ptrdiff_t>(sy) * source.pitch + sx * 4,
+                    source.pitch,
+                    static_cast<Uint8*>(target.pixels) +
+                        static_cast<std::ptrdiff_t>(box.y) * target.pitch + box.x * 4,
+                    target.pitch,
+                    box.w,
+                    box.h};
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+        BlendRows<false>(rows, color);
+    } else {
+        BlendRows<true>(rows, color);
+    }
+    return true;
+}
+
+}  // namespace platform
