@@ -41,7 +41,8 @@ std::string LostSave() {
 // other and their hashes are compared.
 class Player {
   public:
-    Player(const std::string& save, int width, int height, bool partial)
+    // ownBlend off: every tinted or faded copy is left to SDL's blit.
+    Player(const std::string& save, int width, int height, bool partial, bool ownBlend = true)
         : game_({}, 7, width, height) {
         game_.session().store().SetInt("timeplay", 1);
         if (!save.empty()) {
@@ -49,6 +50,8 @@ class Player {
             game_.session().store().SetString("continuedata", save);
         }
         game_.session().headless()->sdlRenderer().SetPartialRedraw(partial);
+        if (!ownBlend)
+            game_.session().headless()->sdlRenderer().SetSoftwareTarget(nullptr);
     }
 
     void Do(const std::string& cmd) { ASSERT_EQ(game_.Do(cmd), "ok") << cmd; }
@@ -75,6 +78,9 @@ class Player {
         return game_.session().headless()->sdlRenderer().framesPartial();
     }
     std::uint64_t shownFrames() { return game_.session().headless()->sdlRenderer().framesShown(); }
+    std::uint64_t tintedCopies() {
+        return game_.session().headless()->sdlRenderer().tintedCopies();
+    }
 
   private:
     std::uint64_t ScreenHash() {
@@ -191,6 +197,27 @@ TEST_P(PartialRedraw, GameOverTryAgainPlayAndPauseDrawTheSamePixelsAsWholeFrames
     EXPECT_EQ(GameOverTryAgainPlayAndPause(whole), 0);
     EXPECT_GT(drawnInPart, 0.5);
     EXPECT_EQ(FirstDifference(partial, whole), -1) << "first frame that differs";
+}
+
+// The bursts' tinted, fading sprites and the outlined pop-ups blended by our own loop leave
+// SDL's pixels, in frames drawn in part and whole.
+TEST_P(PartialRedraw, TintedCopiesBlendedByHandDrawTheSamePixelsAsSdl) {
+    struct Script {
+        std::string save;
+        double (*play)(Player&);
+        bool partialFrames;
+    };
+    for (const Script& script :
+         {Script{SixLineSave(), BigClear, true}, Script{SixLineSave(), BigClear, false},
+          Script{LostSave(), GameOverTryAgainPlayAndPause, true}}) {
+        Player own(script.save, GetParam().width, GetParam().height, script.partialFrames);
+        script.play(own);
+        Player sdl(script.save, GetParam().width, GetParam().height, script.partialFrames, false);
+        script.play(sdl);
+        EXPECT_GT(own.tintedCopies(), 1000u);
+        EXPECT_EQ(sdl.tintedCopies(), 0u);
+        EXPECT_EQ(FirstDifference(own, sdl), -1) << "first frame that differs";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PartialRedraw,

@@ -37,6 +37,8 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath
     descent_ = static_cast<float>(-TTF_FontDescent(font_.get()));
     const int lineH = TTF_FontHeight(font_.get()) + 2 * kPad;
     pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 bool SdlGlyphAtlas::WarmNext(bool numeralsOnly) {
@@ -98,6 +100,7 @@ SdlGlyphAtlas::Glyph SdlGlyphAtlas::Render(char32_t cp) {
     SDL_UpdateTexture(page, &slot, argb->pixels, argb->pitch);
     const float inv = 1.0f / static_cast<float>(pageSize_);
     g.page = page;
+    g.pixels = software_ ? pageSurfaces_.back().get() : nullptr;
     g.uv = {slot.x * inv, slot.y * inv, slot.w * inv, slot.h * inv};
     g.rect = slot;
     // The rendered surface starts at the pen, or at the left bearing when that is negative.
@@ -134,10 +137,27 @@ bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + ch > pageSize_) {
-        TexturePtr page(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_));
+        TexturePtr page(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              pageSize_, pageSize_));
         if (!page) {
             return false;
+        }
+        SdlPtr<SDL_Surface, SDL_FreeSurface> pixels;
+        if (software_) {
+            // A software texture's pixels stay where they are; this view reads them.
+            void* data = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(page.get(), nullptr, &data, &pitch) != 0) {
+                return false;
+            }
+            SDL_UnlockTexture(page.get());
+            pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, pageSize_, pageSize_, 32, pitch,
+                                                            SDL_PIXELFORMAT_ARGB8888));
+            if (!pixels) {
+                return false;
+            }
         }
         // Transparent white, so filtering at glyph edges never darkens the tint.
         const std::vector<std::uint32_t> clear(static_cast<size_t>(pageSize_) * pageSize_,
@@ -146,6 +166,7 @@ bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {
         SDL_SetTextureBlendMode(page.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page.get(), SDL_ScaleModeLinear);
         pages_.push_back(std::move(page));
+        pageSurfaces_.push_back(std::move(pixels));
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     out = {shelfX_ + kPad, shelfY_ + kPad, w, h};

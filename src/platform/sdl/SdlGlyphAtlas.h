@@ -18,11 +18,12 @@ namespace platform {
 class SdlGlyphAtlas {
   public:
     struct Glyph {
-        SDL_Texture* page = nullptr;  // null: nothing to draw (space, missing glyph)
-        SDL_FRect uv{};               // normalised rect in the page
-        SDL_Rect rect{};              // the same in the page's pixels
-        float offsetX = 0;            // quad left from the pen position
-        float width = 0, height = 0;  // quad size in pixels (top at the line top)
+        SDL_Texture* page = nullptr;    // null: nothing to draw (space, missing glyph)
+        SDL_Surface* pixels = nullptr;  // the page's pixels (software only), else null
+        SDL_FRect uv{};                 // normalised rect in the page
+        SDL_Rect rect{};                // the same in the page's pixels
+        float offsetX = 0;              // quad left from the pen position
+        float width = 0, height = 0;    // quad size in pixels (top at the line top)
         float advance = 0;
     };
 
@@ -58,7 +59,9 @@ class SdlGlyphAtlas {
     float ascent_ = 0;
     float descent_ = 0;
     int pageSize_ = 256;
+    bool software_ = false;  // pages keep readable pixels, for blending glyphs by hand
     std::vector<TexturePtr> pages_;
+    std::vector<SdlPtr<SDL_Surface, SDL_FreeSurface>> pageSurfaces_;  // software only
     // Shelf packing in the newest page.
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::array<Glyph, 128> ascii_{};

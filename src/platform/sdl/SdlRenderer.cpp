@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/RenderContext.h"
+#include "platform/sdl/SdlTintedCopy.h"
 
 namespace platform {
 
@@ -704,6 +705,7 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         return true;  // covers no pixel
     }
     SDL_Texture* from = texture;
+    const SDL_Surface* source = pixels;
     SDL_Rect place = src;
     if (src.w != dst.w || src.h != dst.h) {
         if (!pixels) {
@@ -714,6 +716,10 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         if (!from) {
             return false;
         }
+        source = scaled_[tint]->pageSurface();
+    }
+    if (BlendTinted(source, place, dst, c)) {
+        return true;
     }
     SDL_SetTextureColorMod(from, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(from, c.a);
@@ -1097,6 +1103,9 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
                            static_cast<int>(y1 - y0)};
         if (dst.w >= 2 && dst.h >= 2) {
             Flush();  // glyphs waiting as triangles go first: outlines overlap
+            if (BlendTinted(g.pixels, g.rect, dst, color)) {
+                return;
+            }
             SDL_SetTextureColorMod(g.page, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(g.page, color.a);
             SDL_RenderCopy(renderer_, g.page, &g.rect, &dst);
@@ -1116,6 +1125,35 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
     for (int k : {0, 1, 2, 0, 2, 3}) {
         batchIndices_.push_back(base + k);
     }
+}
+
+bool SdlRenderer::BlendTinted(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
+                              SDL_Color color) {
+    // Plain copies SDL blends its own quick way, with a rounding of its own: left to it.
+    if (!target_ || !source || TintOf(color) == 0 || SDL_GetRenderTarget(renderer_)) {
+        return false;
+    }
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect area{};
+    SDL_RenderGetViewport(renderer_, &area);
+    if (scaleX != 1 || scaleY != 1 || area.x != 0 || area.y != 0) {
+        return false;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return true;  // nothing of it can show
+        }
+    }
+    // What SDL still holds queued lands first: the copy blends over it.
+    SDL_RenderFlush(renderer_);
+    if (!DrawTintedCopy(*target_, &area, *source, from, to, color)) {
+        return false;
+    }
+    ++tintedCopies_;
+    return true;
 }
 
 void SdlRenderer::Flush() {

@@ -36,6 +36,9 @@ class SdlScaledSprites {
     // texture's own pixels) the first time. Null when the copy is larger than a page.
     SDL_Texture* Find(const Key& key, SDL_Surface& pixels, SDL_Rect& place);
 
+    // The page's pixels, for blending its copies by hand; null before the first copy.
+    SDL_Surface* pageSurface() const { return pageSurface_.get(); }
+
     std::size_t copies() const { return count_; }
     std::uint64_t scaled() const { return scaled_; }
     std::uint64_t startedOver() const { return startedOver_; }
