@@ -22,6 +22,7 @@
 #include "game/flow/MainState.h"
 #include "game/scenes/StateReport.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlBlendedCopy.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlTurnedSprite.h"
 
@@ -581,6 +582,95 @@ void BM_TurnedSpriteByTriangles(benchmark::State& st) {
     TurnedReport(st, boxPixels, ns);
 }
 BENCHMARK(BM_TurnedSpriteByTriangles)->Arg(664)->Arg(370)->Unit(benchmark::kMicrosecond);
+
+// A burst's worth of tinted, fading round sprites (soft-edged, 40 px) copied 1:1 onto a
+// 540 x 960 software target: our own blend against SDL's blit, per pixel copied. Arg: the
+// sprite's layout, 0 RGBA32 (sprites), 1 ARGB8888 (glyph pages).
+struct TintedTarget {
+    static constexpr int kSize = 40, kCopies = 400;
+    platform::SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)};
+    platform::SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl{
+        SDL_CreateSoftwareRenderer(surface.get())};
+    platform::SdlPtr<SDL_Surface, SDL_FreeSurface> pixels;
+    platform::SdlPtr<SDL_Texture, SDL_DestroyTexture> texture;
+
+    explicit TintedTarget(Uint32 format) {
+        pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, format));
+        for (int y = 0; y < kSize; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x - 19.5f) / 20, dy = (y - 19.5f) / 20, r = dx * dx + dy * dy;
+                const float a = r < 0.5f ? 1 : r < 1 ? (1 - r) * 2 : 0;
+                row[x] = SDL_MapRGBA(pixels->format, 255, 255, 255, static_cast<Uint8>(a * 255));
+            }
+        }
+        texture.reset(SDL_CreateTexture(sdl.get(), format, SDL_TEXTUREACCESS_STATIC, kSize, kSize));
+        SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl.get(), 40, 60, 90, 255);
+        SDL_RenderClear(sdl.get());
+        SDL_RenderFlush(sdl.get());
+    }
+    static SDL_Rect Place(int k) { return {(k * 37) % 500, (k * 53) % 920, kSize, kSize}; }
+    static SDL_Color Color(int k) {
+        return {255, static_cast<Uint8>(120 + k % 100), 60, static_cast<Uint8>(40 + k % 200)};
+    }
+};
+
+void TintedReport(benchmark::State& st, double ns) {
+    const double px = static_cast<double>(st.iterations()) * TintedTarget::kCopies *
+                      TintedTarget::kSize * TintedTarget::kSize;
+    st.counters["ns_per_px"] = ns / px;
+}
+
+Uint32 TintedFormat(benchmark::State& st) {
+    return st.range(0) == 0 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+void BM_TintedCopy(benchmark::State& st) {
+    TintedTarget t(TintedFormat(st));
+    const SDL_Rect from{0, 0, TintedTarget::kSize, TintedTarget::kSize};
+    double ns = 0;
+    long allocations = 0, refused = 0;
+    for (auto _ : st) {
+        const long before = gAllocations.load();
+        const auto start = Clock::now();
+        for (int k = 0; k < TintedTarget::kCopies; ++k) {
+            refused += platform::DrawBlendedCopy(*t.surface, nullptr, *t.pixels, from,
+                                                 TintedTarget::Place(k), TintedTarget::Color(k))
+                           ? 0
+                           : 1;
+        }
+        ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        allocations += gAllocations.load() - before;
+    }
+    TintedReport(st, ns);
+    st.counters["allocations"] = static_cast<double>(allocations);
+    st.counters["refused"] = static_cast<double>(refused);
+}
+BENCHMARK(BM_TintedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TintedCopyBySdl(benchmark::State& st) {
+    TintedTarget t(TintedFormat(st));
+    const SDL_Rect from{0, 0, TintedTarget::kSize, TintedTarget::kSize};
+    double ns = 0;
+    for (auto _ : st) {
+        const auto start = Clock::now();
+        for (int k = 0; k < TintedTarget::kCopies; ++k) {
+            const SDL_Rect to = TintedTarget::Place(k);
+            const SDL_Color c = TintedTarget::Color(k);
+            SDL_SetTextureColorMod(t.texture.get(), c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t.texture.get(), c.a);
+            SDL_RenderCopy(t.sdl.get(), t.texture.get(), &from, &to);
+        }
+        SDL_RenderFlush(t.sdl.get());
+        ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    TintedReport(st, ns);
+}
+BENCHMARK(BM_TintedCopyBySdl)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

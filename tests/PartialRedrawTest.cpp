@@ -78,8 +78,8 @@ class Player {
         return game_.session().headless()->sdlRenderer().framesPartial();
     }
     std::uint64_t shownFrames() { return game_.session().headless()->sdlRenderer().framesShown(); }
-    std::uint64_t tintedCopies() {
-        return game_.session().headless()->sdlRenderer().tintedCopies();
+    std::uint64_t blendedCopies() {
+        return game_.session().headless()->sdlRenderer().blendedCopies();
     }
 
   private:
@@ -214,8 +214,8 @@ TEST_P(PartialRedraw, TintedCopiesBlendedByHandDrawTheSamePixelsAsSdl) {
         script.play(own);
         Player sdl(script.save, GetParam().width, GetParam().height, script.partialFrames, false);
         script.play(sdl);
-        EXPECT_GT(own.tintedCopies(), 1000u);
-        EXPECT_EQ(sdl.tintedCopies(), 0u);
+        EXPECT_GT(own.blendedCopies(), 1000u);
+        EXPECT_EQ(sdl.blendedCopies(), 0u);
         EXPECT_EQ(FirstDifference(own, sdl), -1) << "first frame that differs";
     }
 }

@@ -61,4 +61,26 @@ template <bool Swap, bool TintColor, bool TintAlpha>
     return pair;
 }
 
+// Two untinted RGBA32 texels over two ARGB8888 pixels, rounded as SDL's own blit for that case
+// rounds (SDL 2.26): each channel d + (s - d) * a / 256 rounded down, the alpha a + d * (255 - a)
+// / 256 rounded down, an opaque texel copied and a clear one leaving the pixel as it is.
+[[gnu::always_inline]] inline std::uint64_t PlainBlend2(std::uint64_t texels, std::uint64_t under) {
+    Lanes8 t = Widen(texels);
+    t = __builtin_shufflevector(t, t, 2, 1, 0, 3, 6, 5, 4, 7);
+    const Lanes8 u = Widen(under);
+    const Lanes8 a = __builtin_shufflevector(t, t, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Lanes8 colour = (u * (Splat(256) - a) + t * a) >> Splat(8);
+    const Lanes8 alpha = a + ((u * (Splat(255) - a)) >> Splat(8));
+    const Lanes8 isAlpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    Lanes8 out = (colour & ~isAlpha) | (alpha & isAlpha);
+    const auto opaque = reinterpret_cast<Lanes8>(a == Splat(255));
+    const auto clear = reinterpret_cast<Lanes8>(a == Splat(0));
+    out = (out & ~opaque) | (t & opaque);
+    out = (out & ~clear) | (u & clear);
+    const Bytes8 bytes = __builtin_convertvector(out, Bytes8);
+    std::uint64_t pair = 0;
+    std::memcpy(&pair, &bytes, sizeof pair);
+    return pair;
+}
+
 }  // namespace platform::blend

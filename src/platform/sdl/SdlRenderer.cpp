@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "engine/RenderContext.h"
-#include "platform/sdl/SdlTintedCopy.h"
+#include "platform/sdl/SdlBlendedCopy.h"
 
 namespace platform {
 
@@ -718,7 +718,7 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
         }
         source = scaled_[tint]->pageSurface();
     }
-    if (BlendTinted(source, place, dst, c)) {
+    if (BlendCopy(source, place, dst, c)) {
         return true;
     }
     SDL_SetTextureColorMod(from, c.r, c.g, c.b);
@@ -1103,7 +1103,7 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
                            static_cast<int>(y1 - y0)};
         if (dst.w >= 2 && dst.h >= 2) {
             Flush();  // glyphs waiting as triangles go first: outlines overlap
-            if (BlendTinted(g.pixels, g.rect, dst, color)) {
+            if (BlendCopy(g.pixels, g.rect, dst, color)) {
                 return;
             }
             SDL_SetTextureColorMod(g.page, color.r, color.g, color.b);
@@ -1127,10 +1127,9 @@ void SdlRenderer::AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_
     }
 }
 
-bool SdlRenderer::BlendTinted(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
-                              SDL_Color color) {
-    // Plain copies SDL blends its own quick way, with a rounding of its own: left to it.
-    if (!target_ || !source || TintOf(color) == 0 || SDL_GetRenderTarget(renderer_)) {
+bool SdlRenderer::BlendCopy(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
+                            SDL_Color color) {
+    if (!target_ || !source || SDL_GetRenderTarget(renderer_)) {
         return false;
     }
     float scaleX = 0, scaleY = 0;
@@ -1149,10 +1148,10 @@ bool SdlRenderer::BlendTinted(const SDL_Surface* source, const SDL_Rect& from, c
     }
     // What SDL still holds queued lands first: the copy blends over it.
     SDL_RenderFlush(renderer_);
-    if (!DrawTintedCopy(*target_, &area, *source, from, to, color)) {
+    if (!DrawBlendedCopy(*target_, &area, *source, from, to, color)) {
         return false;
     }
-    ++tintedCopies_;
+    ++blendedCopies_;
     return true;
 }
 

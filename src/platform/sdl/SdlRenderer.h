@@ -35,11 +35,11 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     ~SdlRenderer() override;
 
     // A software renderer drawing into `target` (its own surface, which must outlive this
-    // object): tinted and faded copies are then blended straight into the surface's pixels,
+    // object): sprite and glyph copies are then blended straight into the surface's pixels,
     // exactly as SDL would blend them, only quicker. Null: SDL blends them all.
     void SetSoftwareTarget(SDL_Surface* target) { target_ = software_ ? target : nullptr; }
     // Copies blended that way so far.
-    std::uint64_t tintedCopies() const { return tintedCopies_; }
+    std::uint64_t blendedCopies() const { return blendedCopies_; }
 
     // Draws and shows the list, unless it is the frame already shown.
     void Present(const engine::DrawList& list) override;
@@ -147,15 +147,15 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     SDL_Texture* TextureOf(engine::TextureId id) const;
     void AddGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y, SDL_Color color);
     // A copy of `from` in `source` at `to`, tinted and faded by `color`, blended into the
-    // software target; false when it is not such a copy and SDL is to draw it.
-    bool BlendTinted(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
-                     SDL_Color color);
+    // software target by our own loop; false when SDL is to draw it.
+    bool BlendCopy(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
+                   SDL_Color color);
     void Flush();
 
     SDL_Renderer* renderer_;
     bool software_ = false;          // pixels drawn by the CPU: scaled sprites are worth keeping
     SDL_Surface* target_ = nullptr;  // the software renderer's own surface, when known
-    std::uint64_t tintedCopies_ = 0;
+    std::uint64_t blendedCopies_ = 0;
     int outputW_ = 0, outputH_ = 0;
     // The sprites' pixel layout. The output's own (ARGB8888) was measured no faster and blends
     // a step or two differently, so sprites keep the layout they are made in.

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlTintedCopy.h"
+#include "platform/sdl/SdlBlendedCopy.h"
 
 #include <bit>
 #include <cstdint>
@@ -12,6 +12,8 @@ namespace {
 using blend::Blend2;
 using blend::Tint;
 
+constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+
 struct Rows {
     const Uint8* src;
     int srcPitch;
@@ -20,9 +22,10 @@ struct Rows {
     int w, h;
 };
 
-// Every row of the box, two pixels a step; an odd last pixel on its own.
-template <bool Swap, bool TintColor, bool TintAlpha>
-void BlendRows(const Rows& r, const Tint& tint) {
+// Every row of the box, two pixels a step; an odd last pixel on its own. blend2: two texels
+// over two pixels.
+template <typename Blend>
+[[gnu::always_inline]] inline void BlendRows(const Rows& r, Blend blend2) {
     for (int y = 0; y < r.h; ++y) {
         const Uint8* in = r.src + static_cast<std::ptrdiff_t>(y) * r.srcPitch;
         Uint8* out = r.dst + static_cast<std::ptrdiff_t>(y) * r.dstPitch;
@@ -30,32 +33,57 @@ void BlendRows(const Rows& r, const Tint& tint) {
         for (; x + 2 <= r.w; x += 2) {
             std::uint64_t texels = 0, under = 0;
             std::memcpy(&texels, in + x * 4, sizeof texels);
+            // Two clear texels leave the pixels as they are (both layouts keep alpha on top);
+            // a glyph or a round sprite is mostly such pairs at its edges and corners.
+            if ((texels & kAlphas) == 0) {
+                continue;
+            }
             std::memcpy(&under, out + x * 4, sizeof under);
-            under = Blend2<Swap, TintColor, TintAlpha>(texels, under, tint);
+            under = blend2(texels, under);
             std::memcpy(out + x * 4, &under, sizeof under);
         }
         if (x < r.w) {
             Uint32 texel = 0, pixel = 0;
             std::memcpy(&texel, in + x * 4, sizeof texel);
             std::memcpy(&pixel, out + x * 4, sizeof pixel);
-            const auto blended =
-                static_cast<Uint32>(Blend2<Swap, TintColor, TintAlpha>(texel, pixel, tint));
+            const auto blended = static_cast<Uint32>(blend2(texel, pixel));
             std::memcpy(out + x * 4, &blended, sizeof blended);
         }
     }
 }
 
+template <bool Swap, bool TintColor, bool TintAlpha>
+void BlendTinted(const Rows& r, const Tint& tint) {
+    BlendRows(r, [&tint](std::uint64_t texels, std::uint64_t under) {
+        return Blend2<Swap, TintColor, TintAlpha>(texels, under, tint);
+    });
+}
+
 template <bool Swap>
-void BlendRows(const Rows& r, SDL_Color c) {
+void BlendTinted(const Rows& r, SDL_Color c) {
     const Tint tint(c);
     const bool color = (c.r & c.g & c.b) != 255, alpha = c.a != 255;
     if (color && alpha) {
-        BlendRows<Swap, true, true>(r, tint);
+        BlendTinted<Swap, true, true>(r, tint);
     } else if (color) {
-        BlendRows<Swap, true, false>(r, tint);
+        BlendTinted<Swap, true, false>(r, tint);
     } else {
-        BlendRows<Swap, false, true>(r, tint);
+        BlendTinted<Swap, false, true>(r, tint);
     }
+}
+
+void BlendPlain(const Rows& r) {
+    BlendRows(r, [](std::uint64_t texels, std::uint64_t under) {
+        return blend::PlainBlend2(texels, under);
+    });
+}
+
+// The plain blend's rounding is that of the SDL it was matched against; another may round
+// its own way, and is then left to blend plain copies itself.
+bool PlainRoundingKnown() {
+    SDL_version v{};
+    SDL_GetVersion(&v);
+    return v.major == 2 && v.minor == 26;
 }
 
 bool Readable(const SDL_Surface& s) {
@@ -64,14 +92,10 @@ bool Readable(const SDL_Surface& s) {
 
 }  // namespace
 
-bool DrawTintedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surface& source,
-                    const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
+bool DrawBlendedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surface& source,
+                     const SDL_Rect& from, const SDL_Rect& to, SDL_Color color) {
     if constexpr (std::endian::native != std::endian::little) {
         return false;  // the lanes take a pixel's bytes in little-endian order
-    }
-    // SDL tints only when some channel is below 255, the same test.
-    if ((color.r & color.g & color.b) == 255 && color.a == 255) {
-        return false;
     }
     if (!Readable(target) || !Readable(source) ||
         target.format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -79,6 +103,12 @@ bool DrawTintedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surface
     }
     const Uint32 format = source.format->format;
     if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    // SDL tints only when some channel is below 255, the same test. Plain copies from an
+    // ARGB8888 source SDL blends with yet another rounding: left to it.
+    const bool plain = (color.r & color.g & color.b) == 255 && color.a == 255;
+    if (plain && (format != SDL_PIXELFORMAT_ABGR8888 || !PlainRoundingKnown())) {
         return false;
     }
     if (from.w != to.w || from.h != to.h || from.w <= 0 || from.h <= 0 || from.x < 0 ||
@@ -103,10 +133,12 @@ bool DrawTintedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surface
                     target.pitch,
                     box.w,
                     box.h};
-    if (format == SDL_PIXELFORMAT_ARGB8888) {
-        BlendRows<false>(rows, color);
+    if (plain) {
+        BlendPlain(rows);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888) {
+        BlendTinted<false>(rows, color);
     } else {
-        BlendRows<true>(rows, color);
+        BlendTinted<true>(rows, color);
     }
     return true;
 }

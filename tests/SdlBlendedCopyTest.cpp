@@ -1,5 +1,5 @@
-// A tinted or faded copy blended the fast way must leave the pixels SDL_RenderCopy leaves.
-#include "platform/sdl/SdlTintedCopy.h"
+// A sprite or glyph copy blended the fast way must leave the pixels SDL_RenderCopy leaves.
+#include "platform/sdl/SdlBlendedCopy.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::DrawTintedCopy;
+using platform::DrawBlendedCopy;
 using platform::SdlPtr;
 
 // A software target like the headless game's, with a busy background of mixed alpha, and a
@@ -81,6 +81,13 @@ struct Case {
 constexpr SDL_Rect kWhole{0, 0, Target::kTexW, Target::kTexH};
 
 const Case kCases[] = {
+    {"plain", {255, 255, 255, 255}, kWhole, {30, 20, 41, 37}},
+    {"plain_clipped_off_left",
+     {255, 255, 255, 255},
+     kWhole,
+     {-9, 20, 41, 37},
+     true,
+     {0, 25, 30, 60}},
     {"tinted", {255, 140, 60, 255}, kWhole, {30, 20, 41, 37}},
     {"faded_035", {255, 255, 255, 89}, kWhole, {31, 21, 41, 37}},
     {"tinted_faded", {120, 200, 255, 160}, kWhole, {60, 50, 41, 37}},
@@ -110,9 +117,9 @@ const Case kCases[] = {
      false},
 };
 
-class TintedCopyCases : public ::testing::TestWithParam<std::tuple<Case, Uint32>> {};
+class BlendedCopyCases : public ::testing::TestWithParam<std::tuple<Case, Uint32>> {};
 
-TEST_P(TintedCopyCases, LeavesThePixelsOfSdlsCopy) {
+TEST_P(BlendedCopyCases, LeavesThePixelsOfSdlsCopy) {
     const auto& [c, format] = GetParam();
     Target t(format);
     t.Background();
@@ -124,8 +131,16 @@ TEST_P(TintedCopyCases, LeavesThePixelsOfSdlsCopy) {
 
     t.Background();
     const std::vector<Uint32> before = t.Read();
-    ASSERT_TRUE(DrawTintedCopy(*t.surface, c.clip ? &c.clipRect : nullptr, *t.pixels, c.from, c.to,
-                               c.color));
+    // A plain copy from an ARGB8888 source is SDL's to blend.
+    const bool plain = c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+    const bool taken = !(plain && format == SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(DrawBlendedCopy(*t.surface, c.clip ? &c.clipRect : nullptr, *t.pixels, c.from, c.to,
+                              c.color),
+              taken);
+    if (!taken) {
+        EXPECT_EQ(t.Read(), before);
+        return;
+    }
     const std::vector<Uint32> got = t.Read();
 
     long differ = 0, changed = 0;
@@ -143,29 +158,92 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, Uint32>>& i
            (format == SDL_PIXELFORMAT_ARGB8888 ? "_argb" : "_rgba");
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, TintedCopyCases,
+INSTANTIATE_TEST_SUITE_P(Copies, BlendedCopyCases,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(SDL_PIXELFORMAT_RGBA32,
                                                               SDL_PIXELFORMAT_ARGB8888)),
                          CaseName);
 
-// Plain white opaque, a scaled copy, a source rect past the sprite or another target layout
-// are left to SDL: nothing drawn, the caller copies the SDL way.
-TEST(TintedCopy, LeavesToSdlWhatItDoesNotMatch) {
+// Every texel alpha over pixels of every alpha and many shades, through both layouts, plain
+// and tinted: the rounding is SDL's at each step, not only on a sprite's few values.
+TEST(BlendedCopy, RoundsAsSdlForEveryAlpha) {
+    constexpr int kW = 256, kH = 256;
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+        for (const SDL_Color color : {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 89},
+                                      SDL_Color{17, 200, 254, 255}, SDL_Color{90, 160, 230, 201}}) {
+            const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+            if (plain && format == SDL_PIXELFORMAT_ARGB8888) {
+                continue;  // SDL's to blend
+            }
+            SdlPtr<SDL_Surface, SDL_FreeSurface> surface(
+                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+            SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl(
+                SDL_CreateSoftwareRenderer(surface.get()));
+            SdlPtr<SDL_Surface, SDL_FreeSurface> pixels(
+                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format));
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const Uint32 texel = SDL_MapRGBA(
+                        pixels->format, static_cast<Uint8>(y), static_cast<Uint8>(x * 7 + y),
+                        static_cast<Uint8>(255 - y), static_cast<Uint8>(x));
+                    std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4,
+                                &texel, 4);
+                }
+            }
+            SdlPtr<SDL_Texture, SDL_DestroyTexture> texture(
+                SDL_CreateTexture(sdl.get(), format, SDL_TEXTUREACCESS_STATIC, kW, kH));
+            SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            auto background = [&] {
+                SDL_RenderFlush(sdl.get());
+                for (int y = 0; y < kH; ++y) {
+                    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                          y * surface->pitch);
+                    for (int x = 0; x < kW; ++x) {
+                        const Uint32 a = (x * 3 + y) & 0xFF, r = (255 - x + y * 5) & 0xFF,
+                                     g = (x * y) & 0xFF, b = (y * 11 + x) & 0xFF;
+                        row[x] = a << 24 | r << 16 | g << 8 | b;
+                    }
+                }
+            };
+            auto read = [&] {
+                SDL_RenderFlush(sdl.get());
+                const auto* p = static_cast<const Uint8*>(surface->pixels);
+                return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(surface->pitch) * kH);
+            };
+            background();
+            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture.get(), color.a);
+            SDL_RenderCopy(sdl.get(), texture.get(), nullptr, nullptr);
+            const std::vector<Uint8> want = read();
+            background();
+            ASSERT_TRUE(
+                DrawBlendedCopy(*surface, nullptr, *pixels, {0, 0, kW, kH}, {0, 0, kW, kH}, color));
+            EXPECT_TRUE(read() == want) << (format == SDL_PIXELFORMAT_ARGB8888 ? "argb" : "rgba")
+                                        << " colour " << int{color.r} << "," << int{color.g} << ","
+                                        << int{color.b} << "," << int{color.a};
+        }
+    }
+}
+
+// A plain copy from an ARGB8888 source, a scaled copy, a source rect past the sprite or
+// another target layout are left to SDL: nothing drawn, the caller copies the SDL way.
+TEST(BlendedCopy, LeavesToSdlWhatItDoesNotMatch) {
     Target t(SDL_PIXELFORMAT_RGBA32);
     t.Background();
     const std::vector<Uint32> before = t.Read();
     const SDL_Color tint{255, 140, 60, 200};
-    EXPECT_FALSE(DrawTintedCopy(*t.surface, nullptr, *t.pixels, kWhole, {5, 5, 41, 37},
-                                {255, 255, 255, 255}));
-    EXPECT_FALSE(DrawTintedCopy(*t.surface, nullptr, *t.pixels, kWhole, {5, 5, 40, 37}, tint));
+    Target argb(SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(DrawBlendedCopy(*t.surface, nullptr, *argb.pixels, kWhole, {5, 5, 41, 37},
+                                 {255, 255, 255, 255}));
+    EXPECT_FALSE(DrawBlendedCopy(*t.surface, nullptr, *t.pixels, kWhole, {5, 5, 40, 37}, tint));
     EXPECT_FALSE(
-        DrawTintedCopy(*t.surface, nullptr, *t.pixels, {1, 0, 41, 37}, {5, 5, 41, 37}, tint));
+        DrawBlendedCopy(*t.surface, nullptr, *t.pixels, {1, 0, 41, 37}, {5, 5, 41, 37}, tint));
     EXPECT_FALSE(
-        DrawTintedCopy(*t.surface, nullptr, *t.pixels, {-1, 0, 10, 10}, {5, 5, 10, 10}, tint));
+        DrawBlendedCopy(*t.surface, nullptr, *t.pixels, {-1, 0, 10, 10}, {5, 5, 10, 10}, tint));
     SdlPtr<SDL_Surface, SDL_FreeSurface> other(
         SDL_CreateRGBSurfaceWithFormat(0, 50, 50, 32, SDL_PIXELFORMAT_RGBA32));
-    EXPECT_FALSE(DrawTintedCopy(*other, nullptr, *t.pixels, kWhole, {5, 5, 41, 37}, tint));
+    EXPECT_FALSE(DrawBlendedCopy(*other, nullptr, *t.pixels, kWhole, {5, 5, 41, 37}, tint));
     EXPECT_EQ(t.Read(), before);
 }
 
