@@ -584,8 +584,8 @@ void BM_TurnedSpriteByTriangles(benchmark::State& st) {
 BENCHMARK(BM_TurnedSpriteByTriangles)->Arg(664)->Arg(370)->Unit(benchmark::kMicrosecond);
 
 // A burst's worth of tinted, fading round sprites (soft-edged, 40 px) copied 1:1 onto a
-// 540 x 960 software target: our own blend against SDL's blit, per pixel copied. Arg: the
-// sprite's layout, 0 RGBA32 (sprites), 1 ARGB8888 (glyph pages).
+// 540 x 960 software target: our own blend against SDL's blit, per pixel copied. Arg: 0 tinted
+// RGBA32 (sprites), 1 tinted ARGB8888 (glyph pages), 2 plain RGBA32.
 struct TintedTarget {
     static constexpr int kSize = 40, kCopies = 400;
     platform::SdlPtr<SDL_Surface, SDL_FreeSurface> surface{
@@ -614,7 +614,10 @@ struct TintedTarget {
         SDL_RenderFlush(sdl.get());
     }
     static SDL_Rect Place(int k) { return {(k * 37) % 500, (k * 53) % 920, kSize, kSize}; }
-    static SDL_Color Color(int k) {
+    static SDL_Color Color(int k, bool plain) {
+        if (plain) {
+            return {255, 255, 255, 255};
+        }
         return {255, static_cast<Uint8>(120 + k % 100), 60, static_cast<Uint8>(40 + k % 200)};
     }
 };
@@ -626,7 +629,7 @@ void TintedReport(benchmark::State& st, double ns) {
 }
 
 Uint32 TintedFormat(benchmark::State& st) {
-    return st.range(0) == 0 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+    return st.range(0) == 1 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
 }
 
 void BM_TintedCopy(benchmark::State& st) {
@@ -639,7 +642,8 @@ void BM_TintedCopy(benchmark::State& st) {
         const auto start = Clock::now();
         for (int k = 0; k < TintedTarget::kCopies; ++k) {
             refused += platform::DrawBlendedCopy(*t.surface, nullptr, *t.pixels, from,
-                                                 TintedTarget::Place(k), TintedTarget::Color(k))
+                                                 TintedTarget::Place(k),
+                                                 TintedTarget::Color(k, st.range(0) == 2))
                            ? 0
                            : 1;
         }
@@ -650,7 +654,7 @@ void BM_TintedCopy(benchmark::State& st) {
     st.counters["allocations"] = static_cast<double>(allocations);
     st.counters["refused"] = static_cast<double>(refused);
 }
-BENCHMARK(BM_TintedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TintedCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TintedCopyBySdl(benchmark::State& st) {
     TintedTarget t(TintedFormat(st));
@@ -660,7 +664,7 @@ void BM_TintedCopyBySdl(benchmark::State& st) {
         const auto start = Clock::now();
         for (int k = 0; k < TintedTarget::kCopies; ++k) {
             const SDL_Rect to = TintedTarget::Place(k);
-            const SDL_Color c = TintedTarget::Color(k);
+            const SDL_Color c = TintedTarget::Color(k, st.range(0) == 2);
             SDL_SetTextureColorMod(t.texture.get(), c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t.texture.get(), c.a);
             SDL_RenderCopy(t.sdl.get(), t.texture.get(), &from, &to);
@@ -670,7 +674,7 @@ void BM_TintedCopyBySdl(benchmark::State& st) {
     }
     TintedReport(st, ns);
 }
-BENCHMARK(BM_TintedCopyBySdl)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TintedCopyBySdl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

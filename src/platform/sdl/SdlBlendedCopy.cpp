@@ -72,8 +72,18 @@ void BlendTinted(const Rows& r, SDL_Color c) {
     }
 }
 
+// RGBA32 texels in ARGB8888's order: red and blue change places.
+[[gnu::always_inline]] inline std::uint64_t SwapRedBlue(std::uint64_t texels) {
+    constexpr std::uint64_t kGreenAlpha = 0xFF00FF00FF00FF00ull, kRed = 0x000000FF000000FFull;
+    return (texels & kGreenAlpha) | (texels & kRed) << 16 | (texels >> 16 & kRed);
+}
+
 void BlendPlain(const Rows& r) {
     BlendRows(r, [](std::uint64_t texels, std::uint64_t under) {
+        // Two opaque texels (most of a block) are copied as they are.
+        if ((texels & kAlphas) == kAlphas) {
+            return SwapRedBlue(texels);
+        }
         return blend::PlainBlend2(texels, under);
     });
 }
