@@ -247,7 +247,7 @@ TEST(FrameReuse, CopiedGlyphsGiveThePixelsOfGlyphTriangles) {
 }
 
 // A backdrop of colour bands, as the loading and main scenes lay under everything.
-void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
+void Bands(DrawList& list, int layer, float x, float y, float w, float h, float alpha = 1) {
     const engine::Color shades[4] = {{0.05f, 0.06f, 0.2f, 1},
                                      {0.2f, 0.1f, 0.35f, 1},
                                      {0.1f, 0.3f, 0.4f, 1},
@@ -256,9 +256,11 @@ void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
     std::vector<std::uint32_t> idx;
     for (int row = 0; row < 4; ++row) {
         const float yy = y + h * static_cast<float>(row) / 3;
-        engine::Color right = shades[row];
+        engine::Color left = shades[row];
+        left.a = alpha;
+        engine::Color right = left;
         right.g += 0.1f * static_cast<float>(row);  // a sideways shift too
-        v.push_back({{x, yy}, shades[row], {}});
+        v.push_back({{x, yy}, left, {}});
         v.push_back({{x + w, yy}, right, {}});
     }
     for (std::uint32_t band = 0; band < 3; ++band) {
@@ -272,18 +274,22 @@ void Bands(DrawList& list, int layer, float x, float y, float w, float h) {
 // An opaque colour mesh drawn again and again (a new clear colour each frame draws it whole)
 // is copied from a texture after the first frames; each frame must match SDL's own draw.
 TEST(FrameReuse, AKeptColourMeshGivesThePixelsOfSdlsOwnDraw) {
-    Target ours;
-    for (int frame = 0; frame < 5; ++frame) {
-        DrawList list;
-        list.clearColor = {0.1f * static_cast<float>(frame), 0.2f, 0.1f, 1};
-        Bands(list, 0, 7.3f, -4.6f, 141.2f, 118.9f);
-        Rect(list, 1, ours.sprite, 40 + static_cast<float>(frame), 30, 50.5f, 33.3f,
-             {1, 0.8f, 0.6f, 0.9f});
-        list.SortByLayer();
-        ours.renderer.Present(list);
-        EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << "frame " << frame;
+    for (float alpha : {1.0f, 0.45f}) {
+        Target ours;
+        for (int frame = 0; frame < 5; ++frame) {
+            DrawList list;
+            list.clearColor = {0.1f * static_cast<float>(frame), 0.2f, 0.1f, 1};
+            Rect(list, 0, ours.sprite, 20, 15, 90, 70, {1, 1, 1, 1});  // under a see-through sheen
+            Bands(list, 0, 7.3f, -4.6f, 141.2f, 118.9f, alpha);
+            Rect(list, 1, ours.sprite, 40 + static_cast<float>(frame), 30, 50.5f, 33.3f,
+                 {1, 0.8f, 0.6f, 0.9f});
+            list.SortByLayer();
+            ours.renderer.Present(list);
+            EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list))
+                << "alpha " << alpha << " frame " << frame;
+        }
+        EXPECT_EQ(ours.renderer.meshCopies(), 1u) << "the bands were kept drawn";
     }
-    EXPECT_EQ(ours.renderer.meshCopies(), 1u) << "the bands were kept drawn";
 }
 
 }  // namespace

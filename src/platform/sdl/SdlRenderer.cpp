@@ -821,11 +821,6 @@ bool SdlRenderer::DrawMeshCopy(const engine::DrawList& list, const engine::DrawC
         return false;
     }
     const SDL_Vertex* v = vertices_.data() + span.first;
-    for (std::uint32_t k = 0; k < span.count; ++k) {
-        if (v[k].color.a != 255) {
-            return false;  // only what covers its pixels copies exactly
-        }
-    }
     const std::uint32_t* idx = list.indices.data() + cmd.first;
     auto matches = [&](const MeshCopy& m) {
         if (m.vertices.size() != span.count || m.indices.size() != cmd.count) {
@@ -911,8 +906,11 @@ bool SdlRenderer::KeepMesh(MeshCopy& m, const engine::DrawList& list,
     if (drawn) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
+        // The colours as they are, alpha and all: the copy blends them as the mesh would.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         drawn = SDL_RenderGeometry(renderer_, nullptr, moved.data(), static_cast<int>(moved.size()),
                                    m.indices.data(), static_cast<int>(m.indices.size())) == 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     // A new target forgets the clip; the region being drawn needs it back.
