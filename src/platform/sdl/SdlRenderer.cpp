@@ -390,19 +390,8 @@ std::size_t SdlRenderer::LastCover(const engine::DrawList& list) const {
             span.max.y < static_cast<float>(outputH_)) {
             continue;
         }
-        const SDL_Vertex* v = vertices_.data() + span.first;
-        const std::uint32_t* idx = list.indices.data() + cmd.first;
-        const std::uint32_t b = span.first;
-        const bool upright =
-            idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
-            idx[5] == b + 3 && v[1].position.x == v[2].position.x &&
-            v[1].position.y == v[0].position.y && v[3].position.x == v[0].position.x &&
-            v[3].position.y == v[2].position.y;
-        bool opaque = upright;
-        for (int k = 0; k < 4 && opaque; ++k) {
-            opaque = v[k].color.a == 255 && v[k].color.r == v[0].color.r &&
-                     v[k].color.g == v[0].color.g && v[k].color.b == v[0].color.b;
-        }
+        const bool opaque =
+            IsUprightQuad(list, cmd, span, vertices_) && vertices_[span.first].color.a == 255;
         if (opaque) {
             return i;
         }
@@ -661,29 +650,13 @@ bool SdlRenderer::DrawAsCopy(const engine::DrawList& list, const engine::DrawCom
                              const engine::VertexSpan& span,
                              const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture,
                              SDL_Surface* pixels, int key) {
-    if (cmd.count != 6 || span.count != 4) {
+    if (!IsUprightQuad(list, cmd, span, vertices)) {
         return false;
     }
-    const std::uint32_t b = span.first;
-    const std::uint32_t* idx = list.indices.data() + cmd.first;
-    if (idx[0] != b || idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 ||
-        idx[5] != b + 3) {
-        return false;
-    }
-    const SDL_Vertex* v = vertices.data() + b;
+    const SDL_Vertex* v = vertices.data() + span.first;
     const float x0 = v[0].position.x, y0 = v[0].position.y;
     const float x2 = v[2].position.x, y2 = v[2].position.y;
-    if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
-        v[3].position.x != x0 || v[3].position.y != y2) {
-        return false;
-    }
     const SDL_Color c = v[0].color;
-    for (int k = 1; k < 4; ++k) {
-        if (v[k].color.r != c.r || v[k].color.g != c.g || v[k].color.b != c.b ||
-            v[k].color.a != c.a) {
-            return false;
-        }
-    }
     const auto id = static_cast<std::size_t>(cmd.texture);
     const int texW = static_cast<int>(textureSizes_[id].x),
               texH = static_cast<int>(textureSizes_[id].y);
@@ -769,20 +742,14 @@ bool SdlRenderer::IsQuad(const engine::DrawList& list, const engine::DrawCommand
            idx[5] == b + 3;
 }
 
-// An upright quad of one colour is a filled rectangle, much quicker than two triangles.
-bool SdlRenderer::DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                             const engine::VertexSpan& span,
-                             const std::vector<SDL_Vertex>& vertices) {
-    if (cmd.count != 6 || span.count != 4) {
+// A quad whose sides run along the screen's axes (top-left first), one colour at every corner.
+bool SdlRenderer::IsUprightQuad(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                                const engine::VertexSpan& span,
+                                const std::vector<SDL_Vertex>& vertices) {
+    if (!IsQuad(list, cmd, span)) {
         return false;
     }
-    const std::uint32_t b = span.first;
-    const std::uint32_t* idx = list.indices.data() + cmd.first;
-    if (idx[0] != b || idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 ||
-        idx[5] != b + 3) {
-        return false;
-    }
-    const SDL_Vertex* v = vertices.data() + b;
+    const SDL_Vertex* v = vertices.data() + span.first;
     const float x0 = v[0].position.x, y0 = v[0].position.y;
     const float x2 = v[2].position.x, y2 = v[2].position.y;
     if (!(x0 < x2 && y0 < y2) || v[1].position.x != x2 || v[1].position.y != y0 ||
@@ -796,6 +763,20 @@ bool SdlRenderer::DrawAsFill(const engine::DrawList& list, const engine::DrawCom
             return false;
         }
     }
+    return true;
+}
+
+// An upright quad of one colour is a filled rectangle, much quicker than two triangles.
+bool SdlRenderer::DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                             const engine::VertexSpan& span,
+                             const std::vector<SDL_Vertex>& vertices) {
+    if (!IsUprightQuad(list, cmd, span, vertices)) {
+        return false;
+    }
+    const SDL_Vertex* v = vertices.data() + span.first;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x2 = v[2].position.x, y2 = v[2].position.y;
+    const SDL_Color c = v[0].color;
     // Whole pixels as SDL takes them from such a quad: corner and size cut to whole numbers.
     auto whole = [](float p) { return static_cast<int>(std::clamp(p, -1e8f, 1e8f)); };
     const SDL_Rect rect{whole(x0), whole(y0), whole(x2 - x0), whole(y2 - y0)};

@@ -124,6 +124,9 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     struct MeshCopy;
     static bool IsQuad(const engine::DrawList& list, const engine::DrawCommand& cmd,
                        const engine::VertexSpan& span);
+    static bool IsUprightQuad(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                              const engine::VertexSpan& span,
+                              const std::vector<SDL_Vertex>& vertices);
     bool DrawAsFill(const engine::DrawList& list, const engine::DrawCommand& cmd,
                     const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices);
     bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
