@@ -836,6 +836,12 @@ bool SdlRenderer::DrawMeshCopy(const engine::DrawList& list, const engine::DrawC
         if (std::find(meshesSeen_.begin(), meshesSeen_.end(), sig) == meshesSeen_.end()) {
             return false;
         }
+        // Drawn into a small region only (lights over a still backdrop), it costs less as it
+        // is than drawn whole into a copy.
+        const float meshArea = (span.max.x - span.min.x) * (span.max.y - span.min.y);
+        if (static_cast<float>(drawArea_.w) * static_cast<float>(drawArea_.h) * 2 < meshArea) {
+            return false;
+        }
         copy = &*std::min_element(
             meshCopies_.begin(), meshCopies_.end(),
             [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
