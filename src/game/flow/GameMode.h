@@ -59,6 +59,7 @@ class GameMode : public engine::Component {
     // Ends the game on the board and starts a fresh one in `next`; empty when it did, or why
     // not (the tutorial, the title, a game-over sequence still running, a piece held).
     std::string Start(const PlayMode& next);
+    using engine::Component::Start;  // the lifecycle hook keeps its name beside it
 
     // Every value of a save beside the text, for one write with it.
     std::vector<engine::KeyValue> SavedModeValues() const;
