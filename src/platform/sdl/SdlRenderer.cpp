@@ -236,7 +236,6 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers, bool scree
     shownW_ = outputW_;
     shownH_ = outputH_;
     drawArea_ = {0, 0, outputW_, outputH_};
-    lastDrawnArea_ = static_cast<std::int64_t>(outputW_) * outputH_;
     const float gray = engine::Clamp01(list.grayScale);
     if (gray > 0) {
         PrepareGrayTwins(list);
@@ -492,7 +491,6 @@ void SdlRenderer::DrawRegions(const engine::DrawList& list, float gray) {
         from = base->count;
     }
     const SDL_Color clear = ToSdl(list.clearColor);
-    lastDrawnArea_ = 0;
     for (const engine::PixelRect& r : regions_) {
         drawArea_ = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(renderer_, &drawArea_);
@@ -506,7 +504,6 @@ void SdlRenderer::DrawRegions(const engine::DrawList& list, float gray) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         DrawCommands(list, from, list.commands.size(), gray);
-        lastDrawnArea_ += r.Area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawArea_ = {0, 0, outputW_, outputH_};

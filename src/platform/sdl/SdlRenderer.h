@@ -63,9 +63,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void SetPartialRedraw(bool on) { partialRedraw_ = on; }
     // In software, glyphs are copied from their pages (on by default) or drawn as triangles.
     void SetGlyphCopies(bool on) { glyphCopies_ = on; }
-    // Frames drawn only around their changes, and the pixels the last one drew.
+    // Frames drawn only around their changes.
     std::uint64_t framesPartial() const { return framesPartial_; }
-    std::int64_t lastDrawnArea() const { return lastDrawnArea_; }
     // Colour meshes kept drawn in textures of their own.
     std::size_t meshCopies() const;
     // Leading commands of the frame kept drawn in the layer cache (0: none).
@@ -224,7 +223,6 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     std::vector<std::uint32_t> shownLeft_, nextLeft_;  // commands only one of two frames has
     SDL_Rect drawArea_{};  // where the commands being drawn can show (the screen, or a region)
     std::uint64_t framesPartial_ = 0;
-    std::int64_t lastDrawnArea_ = 0;
     int shownW_ = 0, shownH_ = 0;  // the output size of the frame on the screen
 };
 
