@@ -26,6 +26,8 @@ void AddModePills(const ScreenParts& parts, engine::Node& panel, float y) {
     const float gap = Float(m, "gap", 16);
     const float font = Float(m, "font", 34);
     const engine::Color text = ReadColor(parts.ui.value("textColor", Json()));
+    // A deeper tint of the jewel pills, for the white words on them.
+    const engine::Color pillTint = ReadColor(parts.ui.value("pillTint", Json()), {1, 1, 1, 1});
     struct Pill {
         const char* name;
         const char* label;
@@ -37,8 +39,9 @@ void AddModePills(const ScreenParts& parts, engine::Node& panel, float y) {
     const Json& labels = m.value("labels", Json::object());
     float x = -(size.x + gap) / 2;
     for (const Pill& p : pills) {
-        auto& button = ui.Image(panel, p.name, {0.5f, 0.5f}, {x, y + Float(m, "dy", 0)}, size,
-                                parts.assets.GetSprite(m.value(p.name, std::string(p.face))));
+        auto& button =
+            ui.Image(panel, p.name, {0.5f, 0.5f}, {x, y + Float(m, "dy", 0)}, size,
+                     parts.assets.GetSprite(m.value(p.name, std::string(p.face))), pillTint);
         ui.Text(button, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 20, size.y * 0.7f}, font, text,
                 engine::TextAlign::Center)
             .SetText(labels.value(p.name, std::string(p.label)));
