@@ -163,12 +163,14 @@ TEST_P(EverySize, PlayAndItsPanelsKeepTextClearAndTheBannerOffTheGame) {
     g.Step(40);
     ASSERT_TRUE(HasPanel(g.State(), "pause"));
     ExpectTextsClear(g, "the pause menu");
+    ExpectBannerClear(g, "the pause menu");
 
     Tap(g, "pause", "settingsButton");
     Tap(g, "settings", "motionButton");
     g.Step(30);
     ASSERT_TRUE(g.State()["settings"]["reducedMotion"].get<bool>());
     ExpectTextsClear(g, "the settings");
+    ExpectBannerClear(g, "the settings");
     g.Do("back");
     g.Step(30);
     g.Do("back");
@@ -184,9 +186,17 @@ TEST_P(EverySize, PlayAndItsPanelsKeepTextClearAndTheBannerOffTheGame) {
     ASSERT_EQ(g.Do("panel stats"), "ok");
     g.Step(40);
     ExpectTextsClear(g, "the daily statistics");
+    ExpectBannerClear(g, "the daily statistics");
     ASSERT_EQ(g.Do("panel levels"), "ok");
     g.Step(40);
     ExpectTextsClear(g, "the challenges");
+    ExpectBannerClear(g, "the challenges");
+
+    ASSERT_EQ(g.Do("panel none"), "ok");
+    ASSERT_EQ(g.Do("exit home"), "ok");
+    g.Step(90);
+    ASSERT_TRUE(HasPanel(g.State(), "title"));
+    ExpectTextsClear(g, "the title");
 }
 
 TEST_P(EverySize, GameOverShowsNoBoardAndKeepsItsTextClear) {
@@ -194,6 +204,10 @@ TEST_P(EverySize, GameOverShowsNoBoardAndKeepsItsTextClear) {
     json s = g.Boot();
     g.Step(30);
     g.Drop(0, Cell{0, 1});
+    for (int i = 0; i < 60 && !g.State()["ads"]["interstitial"].get<bool>(); ++i)
+        g.Step(10);
+    ASSERT_TRUE(g.State()["ads"]["interstitial"].get<bool>());
+    ExpectTextsClear(g, "the tip card");
     for (int i = 0; i < 90 && g.State()["state"] != "GameOver"; ++i)
         g.Step(10);
     ASSERT_EQ(g.State()["state"], "GameOver");
