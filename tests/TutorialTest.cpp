@@ -225,3 +225,71 @@ TEST(TutorialScenario, ItsPointsNeverBecomeTheFirstGamesScoreOrBest) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::BoardView;
+using testing_support::GameDriver;
+using testing_support::json;
+
+json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
+    for (const json& b : s["buttons"])
+        if (b["panel"] == panel && b["name"] == name)
+            return b;
+    return nullptr;
+}
+
+void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle) {
+    const json b = ButtonOf(g.State(), panel, name);
+    ASSERT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
+    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
+    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
+    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
+    g.Step(1);
+    g.Do("release");
+    g.Step(settle);
+}
+
+// Once the second drop is made the pause menu and the modes are open: a new game taken then
+// keeps neither the tutorial's points nor its last pattern.
+TEST(TutorialScenario, ANewGameTakenBeforeItEndsKeepsNothingOfIt) {
+    struct Case {
+        int afterSecondDrop;  // frames; the last step opens after 84
+        bool restart;         // from the pause menu, else a daily game
+    };
+    for (const Case c : {Case{10, true}, Case{120, true}, Case{10, false}, Case{120, false}}) {
+        SCOPED_TRACE(std::to_string(c.afterSecondDrop) + (c.restart ? " restart" : " daily"));
+        GameDriver g({}, 11, 360, 640, /*ads=*/false);
+        engine::KeyValueStore& store = g.session().store();
+        store.SetInt("best", 40);
+        g.Boot();
+        g.Drop(1, {3, 2});
+        g.Step(100);
+        g.Drop(1, {5, 2});
+        g.Step(c.afterSecondDrop);
+        if (c.restart) {
+            Tap(g, "ingame", "pauseButton", 40);
+            Tap(g, "pause", "restartButton", 150);
+        } else {
+            ASSERT_EQ(g.Do("mode daily 20261223"), "ok");
+            g.Step(150);
+        }
+        json s = g.State();
+        ASSERT_EQ(s["state"], "Ingame");
+        EXPECT_EQ(s["score"], 0);
+        EXPECT_EQ(s["scoreShown"], "0");
+        EXPECT_EQ(store.GetInt("best"), 40);
+        EXPECT_EQ(BoardView(s["board"]).Filled(), 0) << "no pattern over the new game";
+        g.Step(120);
+        s = g.State();
+        EXPECT_EQ(BoardView(s["board"]).Filled(), 0) << "nor later";
+        EXPECT_EQ(s["stats"]["normal"]["played"], 0);
+        // The next drop is a move of the new game, not the tutorial's end.
+        const json blocks = s["tray"][0]["blocks"];
+        g.Drop(0, *BoardView(s["board"]).FirstFit(blocks));
+        g.Step(120);
+        EXPECT_EQ(g.State()["score"], static_cast<int>(blocks.size()));
+    }
+}
+
+}  // namespace

@@ -194,8 +194,11 @@ void Tutorial::Leave() {
     lastPieceOut_ = false;
     StopTask(opening_);
     StopFinger();
-    if (InGameScript* panel = Panel())
+    // The practice points go before the panel takes the new game, or it would keep them.
+    if (InGameScript* panel = Panel(); panel && panel->practice) {
+        panel->ResetScore();
         panel->practice = false;
+    }
 }
 
 InGameScript* Tutorial::Panel() {
