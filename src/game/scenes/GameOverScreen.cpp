@@ -220,7 +220,7 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const char* modeWords[] = {"Challenges", "Daily", "Stats"};
     void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
     const Json& modeLook = g.value("modeButtons", Json::object());
-    const float wordFont = Float(modeLook, "wordFont", 17);
+    const float wordFont = Float(modeLook, "wordFont", 16);
     const float wordGap = Float(modeLook, "wordGap", 6);
     for (int i = 0; i < 3; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
