@@ -1,7 +1,8 @@
 #pragma once
-// Measures every text of the frame on the headless screen as a player sees it: the frame is
-// drawn once with its texts and once without, so the pixels that differ are the ink and the
-// frame without texts is what lies behind them.
+// Measures every text of the frame on the headless screen as a player sees it. The frame is
+// drawn again without its texts (what lies behind them) and without each text in turn (the
+// pixels that change are that text's ink). Texts under a shade over the whole screen belong to
+// a screen out of play and are left out.
 
 #include <SDL.h>
 
