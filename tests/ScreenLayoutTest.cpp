@@ -10,7 +10,10 @@
 #include "GameDriver.h"
 #include "TextAudit.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Node.h"
 #include "engine/RenderContext.h"
+#include "engine/Scene.h"
+#include "engine/UiRect.h"
 #include "platform/ads/HouseAds.h"
 
 namespace {
@@ -131,6 +134,25 @@ void ExpectTextsClear(GameDriver& g, const std::string& where) {
         ADD_FAILURE() << where << ": " << f;
 }
 
+engine::UiRect::Box ScreenBoxOf(GameDriver& g, const char* name) {
+    const engine::Node* n = g.session().engine().activeScene()->root().Find(name);
+    EXPECT_NE(n, nullptr) << name;
+    const auto* rect = n ? n->GetComponent<engine::UiRect>() : nullptr;
+    return rect ? rect->ScreenBox() : engine::UiRect::Box{};
+}
+
+// The new-best ribbon's band (the middle 46 % of its height, as the art draws it) lies in the
+// gap between the score pane and the best pane, over neither of their edges.
+void ExpectRibbonBetweenThePanes(GameDriver& g) {
+    const auto ribbon = ScreenBoxOf(g, "Ribbon");
+    const auto score = ScreenBoxOf(g, "ScorePane");
+    const auto best = ScreenBoxOf(g, "BestPane");
+    const float bandTop = ribbon.center.y - ribbon.size.y * 0.23f;
+    const float bandBottom = ribbon.center.y + ribbon.size.y * 0.23f;
+    EXPECT_GT(bandTop, score.center.y + score.size.y / 2) << "over the score pane's foot";
+    EXPECT_LT(bandBottom, best.center.y - best.size.y / 2) << "over the best pane's top";
+}
+
 class EverySize : public ::testing::TestWithParam<ScreenSize> {
   protected:
     GameDriver& Start(const std::string& save = {}) {
@@ -218,6 +240,7 @@ TEST_P(EverySize, GameOverShowsNoBoardAndKeepsItsTextClear) {
 
     for (const Box& w : WorldDrawn(g))
         ADD_FAILURE() << "the board shows at y " << w.y0 << " to " << w.y1;
+    ExpectRibbonBetweenThePanes(g);
     ExpectBannerClear(g, "game over");
     ExpectTextsClear(g, "game over");
 }
