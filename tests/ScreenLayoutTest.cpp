@@ -14,6 +14,8 @@
 #include "engine/RenderContext.h"
 #include "engine/Scene.h"
 #include "engine/UiRect.h"
+#include "game/flow/MainCanvas.h"
+#include "game/fx/Notice.h"
 #include "platform/ads/HouseAds.h"
 
 namespace {
@@ -243,6 +245,23 @@ TEST_P(EverySize, GameOverShowsNoBoardAndKeepsItsTextClear) {
     ExpectRibbonBetweenThePanes(g);
     ExpectBannerClear(g, "game over");
     ExpectTextsClear(g, "game over");
+}
+
+// The pill grows with its line and the longest lines shrink to fit it: the words never run
+// past its edge or off the screen.
+TEST_P(EverySize, NoticesOfAnyLengthStayInsideTheirPill) {
+    GameDriver& g = Start();
+    g.Boot();
+    g.Step(60);
+    const char* lines[] = {"Link copied", "Target reached \u00b7 level 12 open",
+                           "Your progress can't be saved: the disk is full"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        tessel::MainCanvas::Main()->notice->Show(line);
+        g.Step(2);
+        ASSERT_EQ(g.State()["notice"], line);
+        ExpectTextsClear(g, line);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Supported, EverySize, ::testing::ValuesIn(kSupported), SizeName);
