@@ -60,6 +60,15 @@ void Stop(TypeAudio sound) {
         audio->StopSound(sound);
 }
 
+// Ends a sound when it leaves scope: a count-up stopped or hidden halfway stops its loop too.
+struct StopOnExit {
+    TypeAudio sound;
+    explicit StopOnExit(TypeAudio s) : sound(s) {}
+    StopOnExit(const StopOnExit&) = delete;
+    StopOnExit& operator=(const StopOnExit&) = delete;
+    ~StopOnExit() { Stop(sound); }
+};
+
 constexpr engine::Vec3 kGone{0, 0, 0};
 constexpr engine::Vec3 kPaneScale{0.5f, 0.5f, 0.5f};
 constexpr engine::Vec3 kFull{1, 1, 1};
@@ -173,6 +182,7 @@ engine::Task LostScript::ScoreUpAnim() {
     int shownValue = 0;
     const int step = CountUpStep(score);
     Play(TypeAudio::SoundScore);
+    const StopOnExit loop{TypeAudio::SoundScore};
     while (shownValue < score) {
         co_await engine::Wait(0.05);
         shownValue = std::min(score, shownValue + step);
