@@ -49,8 +49,9 @@ TEST_P(QuickDrop, AFitShownByTheShadowIsPlacedWhetherOrNotTheGrowthHasFinished) 
     const json held = LetGoAfter(g, *fit, frames);
     ASSERT_EQ(held["drag"]["state"], "Drag");
     ASSERT_TRUE(held["drag"]["accepted"]) << "the shadow shows the fit";
-    if (frames <= 8)
+    if (frames <= 8) {
         EXPECT_TRUE(held["drag"]["scaling"]) << "let go while the piece still grows";
+    }
 
     s = g.State();
     BoardView expected = before;

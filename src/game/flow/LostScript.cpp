@@ -162,9 +162,11 @@ engine::Task LostScript::WaitState() {
     Pop(cup, kFull, {1.7f, 1.7f, 1.7f}, 0.5f);
     co_await engine::Wait(0.2);
     for (engine::Node* button : {playButton, moreButton, rateButton, soundButton}) {
-        Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         if (button == soundButton)
-            Pop(shareButton, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+            for (engine::Node* last : LastOfRow())
+                Pop(last, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+        else
+            Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         co_await engine::Wait(0.05);
     }
     MainState::state = MainState::State::GameOver;
@@ -216,8 +218,12 @@ bool LostScript::NewBestShown() const {
     return overBestObj && overBestObj->activeSelf() && node().activeSelf();
 }
 
+bool LostScript::TakesTaps() const {
+    return MainState::state == MainState::State::GameOver && !pressed;
+}
+
 void LostScript::TryAgainButton() {
-    if (MainState::state != MainState::State::GameOver || pressed)
+    if (!TakesTaps())
         return;
     pressed = true;
     StartTask(AnimOut());
@@ -234,8 +240,8 @@ engine::Task LostScript::AnimOut() {
         if (objects->helpCtr)
             objects->helpCtr->HideAllBlock();
     }
-    Shrink(soundButton);
-    Shrink(shareButton);
+    for (engine::Node* last : LastOfRow())
+        Shrink(last);
     co_await engine::Wait(0.05);
     Shrink(rateButton);
     co_await engine::Wait(0.05);

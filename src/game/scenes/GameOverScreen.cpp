@@ -220,11 +220,17 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const Json& modeLook = g.value("modeButtons", Json::object());
     for (int i = 0; i < 3; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
-        MakeButton(ui, panel, modeNames[i],
-                   {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
-                    parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
-                    rowAt(modeSlots[i], modeNames[i]), round},
-                   modeTaps[i]);
+        // Taps while the game is still ending are ignored, as try again's are.
+        auto tap = [&script, act = modeTaps[i]] {
+            if (script.TakesTaps())
+                act();
+        };
+        script.modeButtons[static_cast<std::size_t>(i)] =
+            &MakeButton(ui, panel, modeNames[i],
+                        {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
+                         parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
+                         rowAt(modeSlots[i], modeNames[i]), round},
+                        tap);
     }
 
     canvas.lostScript = &script;
