@@ -149,17 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Panels, BackOverAPanel,
                                                      "settingsButton", "settings", "Pause"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The card comes at 3.5 s and would stay 3 s; the screen is up from 5.55 s.
+// The card comes at 3.5 s and closes by itself 2 s later; the screen is up from 5.55 s. A
+// press that closes the card just before counts for the guard: one 0.16 s later is too soon.
 TEST(BackOverTheCard, ABackThatClosesTheCardRestartsTheGuard) {
     GameDriver g;  // with the house adverts
     const json ended = Lost(g, /*untilUp=*/false);
-    json s = StepTo(g, ended, 5.6);
+    json s = StepTo(g, ended, 5.42);
     ASSERT_TRUE(s["ads"]["interstitial"]) << "the card is up";
-    ASSERT_EQ(s["state"], "GameOver");
-    Back(g, 6);
-    s = g.State();
-    EXPECT_FALSE(s["ads"]["interstitial"]) << "back closed the card";
-    Back(g, kFps);  // 5.70 s
+    Back(g, 1);
+    EXPECT_FALSE(g.State()["ads"]["interstitial"]) << "back closed the card";
+    s = StepTo(g, ended, 5.58);
+    ASSERT_EQ(s["state"], "GameOver") << "the screen takes try again from here";
+    Back(g, kFps);
     s = g.State();
     EXPECT_EQ(s["state"], "GameOver");
     EXPECT_FALSE(tessel::MainCanvas::Main()->lostScript->pressed) << "try again did not run";
