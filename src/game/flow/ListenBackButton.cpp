@@ -21,6 +21,7 @@ void ListenBackButton::Update() {
     }
     if (!input.backPressed || now - time <= kGuard)
         return;
+    // Every press past the guard restarts it, also one with nothing to do.
     time = now;
     if (ClosePanel())
         return;
