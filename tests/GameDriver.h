@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "game/flow/MainState.h"
 
 namespace testing_support {
 
@@ -34,6 +35,9 @@ class GameDriver {
         o.width = width;
         o.height = height;
         o.ads = ads;
+        // The game's state lives as long as the program: each game here starts from the top,
+        // whatever screen the last one was left on.
+        tessel::MainState::ResetToStart();
         if (storePath.empty())
             o.memoryStore = true;
         else

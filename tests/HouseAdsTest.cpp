@@ -194,9 +194,13 @@ TEST_F(HouseAdsTest, BackKeyClosesTheCardAndTheGameDoesNotSeeIt) {
     ad->Show();
     engine::Input back;
     back.backPressed = true;
-    EXPECT_FALSE(Frame(back).backPressed);
+    const engine::Input taken = Frame(back);
+    EXPECT_FALSE(taken.backPressed);
+    EXPECT_TRUE(taken.backTaken) << "the game learns a press went to the card";
     EXPECT_FALSE(ads.cardShown());
-    EXPECT_TRUE(Frame(back).backPressed);
+    const engine::Input next = Frame(back);
+    EXPECT_TRUE(next.backPressed);
+    EXPECT_FALSE(next.backTaken);
 }
 
 TEST_F(HouseAdsTest, PressOnTheBannerIsItsOwnButALiftOverItIsNot) {

@@ -120,6 +120,7 @@ void Engine::ReadInput(const PlatformEvents& ev) {
     input.pressedThisFrame = ev.pointerPressed;
     input.releasedThisFrame = ev.pointerReleased;
     input.backPressed = ev.backKey;
+    input.backTaken = false;
 }
 
 void Engine::RunFrame() {

@@ -137,7 +137,8 @@ engine::Task InGameScript::ScoreUpAnim(int fromScore) {
 }
 
 void InGameScript::Pause() {
-    MainCanvas::Main()->pauseScript->PauseGame();
+    // The button has its own click; one tap is heard once.
+    MainCanvas::Main()->pauseScript->PauseGame(false);
 }
 
 void InGameScript::SetActive(bool isActive) {

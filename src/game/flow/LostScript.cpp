@@ -62,6 +62,15 @@ void Stop(TypeAudio sound) {
         audio->StopSound(sound);
 }
 
+// Ends a sound when it leaves scope: a count-up stopped or hidden halfway stops its loop too.
+struct StopOnExit {
+    TypeAudio sound;
+    explicit StopOnExit(TypeAudio s) : sound(s) {}
+    StopOnExit(const StopOnExit&) = delete;
+    StopOnExit& operator=(const StopOnExit&) = delete;
+    ~StopOnExit() { Stop(sound); }
+};
+
 constexpr engine::Vec3 kGone{0, 0, 0};
 constexpr engine::Vec3 kPaneScale{0.5f, 0.5f, 0.5f};
 constexpr engine::Vec3 kFull{1, 1, 1};
@@ -182,9 +191,11 @@ engine::Task LostScript::WaitState() {
     Pop(cup, kFull, {1.7f, 1.7f, 1.7f}, 0.5f);
     co_await engine::Wait(0.2);
     for (engine::Node* button : {playButton, moreButton, rateButton, soundButton}) {
-        Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         if (button == soundButton)
-            Pop(shareButton, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+            for (engine::Node* last : LastOfRow())
+                Pop(last, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+        else
+            Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         co_await engine::Wait(0.05);
     }
     MainState::state = MainState::State::GameOver;
@@ -202,6 +213,7 @@ engine::Task LostScript::ScoreUpAnim() {
     int shownValue = 0;
     const int step = CountUpStep(score);
     Play(TypeAudio::SoundScore);
+    const StopOnExit loop{TypeAudio::SoundScore};
     while (shownValue < score) {
         co_await engine::Wait(0.05);
         shownValue = std::min(score, shownValue + step);
@@ -235,8 +247,12 @@ bool LostScript::NewBestShown() const {
     return overBestObj && overBestObj->activeSelf() && node().activeSelf();
 }
 
+bool LostScript::TakesTaps() const {
+    return MainState::state == MainState::State::GameOver && !pressed;
+}
+
 void LostScript::TryAgainButton() {
-    if (MainState::state != MainState::State::GameOver || pressed)
+    if (!TakesTaps())
         return;
     pressed = true;
     StartTask(AnimOut());
@@ -253,8 +269,8 @@ engine::Task LostScript::AnimOut() {
         if (objects->helpCtr)
             objects->helpCtr->HideAllBlock();
     }
-    Shrink(soundButton);
-    Shrink(shareButton);
+    for (engine::Node* last : LastOfRow())
+        Shrink(last);
     co_await engine::Wait(0.05);
     Shrink(rateButton);
     co_await engine::Wait(0.05);

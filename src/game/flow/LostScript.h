@@ -38,6 +38,9 @@ class LostScript : public engine::Component {
     engine::Node* soundButton = nullptr;
     // Pops in and out with the sound button, the last of the row.
     engine::Node* shareButton = nullptr;
+    // The challenge list, the daily deal and the statistics: they come and go with the sound
+    // button too, and act only once the screen is up.
+    std::array<engine::Node*, 3> modeButtons{};
     engine::Node* newObj = nullptr;
     engine::Node* overBestObj = nullptr;
     engine::UiRect* gamoverPanelRec = nullptr;
@@ -70,6 +73,8 @@ class LostScript : public engine::Component {
     void GameOver(bool isGray);
     // Try again: accepted once per game over, only once the screen is fully up.
     void TryAgainButton();
+    // Whether the screen's buttons act now: the screen is fully up and try again not taken.
+    bool TakesTaps() const;
     void Next();
     void SetScore(int value);
     void SetBestScore();
@@ -92,8 +97,13 @@ class LostScript : public engine::Component {
     engine::Task ShareAndroidText();
 
   private:
-    std::array<engine::Node*, 5> Buttons() const {
-        return {playButton, moreButton, rateButton, soundButton, shareButton};
+    std::array<engine::Node*, 8> Buttons() const {
+        return {playButton,  moreButton,     rateButton,     soundButton,
+                shareButton, modeButtons[0], modeButtons[1], modeButtons[2]};
+    }
+    // The last of the row: the sound button, the share button and the mode buttons.
+    std::array<engine::Node*, 5> LastOfRow() const {
+        return {soundButton, shareButton, modeButtons[0], modeButtons[1], modeButtons[2]};
     }
     void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
     void Shrink(engine::Node* n);

@@ -59,7 +59,7 @@ void PauseScript::CheckSound() {
     }
 }
 
-void PauseScript::PauseGame() {
+void PauseScript::PauseGame(bool click) {
     if (MainState::typePlay == MainState::TypePlay::Tutorial)
         return;
     if (MainState::state == MainState::State::Waiting || isFading || running)
@@ -68,7 +68,8 @@ void PauseScript::PauseGame() {
     FaderControl& fader = *MainCanvas::Main()->faderScript;
     fader.FadeInPanelFix(*group, [this] { OffFading(); });
     MainState::state = MainState::State::Pause;
-    PlayClick();
+    if (click)
+        PlayClick();
     IEMove = StartTask(MoveIn());
 }
 

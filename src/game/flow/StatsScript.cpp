@@ -48,4 +48,8 @@ void StatsScript::Close() {
     node().SetActive(false);
 }
 
+bool StatsScript::IsOpen() const {
+    return node().activeSelf();
+}
+
 }  // namespace tessel

@@ -247,12 +247,18 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const float wordGap = Float(modeLook, "wordGap", 6);
     for (int i = 0; i < 3; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
+        // Taps while the game is still ending are ignored, as try again's are.
+        auto tap = [&script, act = modeTaps[i]] {
+            if (script.TakesTaps())
+                act();
+        };
         auto& button =
             MakeButton(ui, panel, modeNames[i],
                        {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
                         parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
                         rowAt(modeSlots[i], modeNames[i]), round},
-                       modeTaps[i]);
+                       tap);
+        script.modeButtons[static_cast<std::size_t>(i)] = &button;
         ui.Text(button, "Word", {0.5f, 0.5f}, {0, -(round.y + wordFont) / 2 - wordGap},
                 {gap * 1.2f, wordFont * 1.4f}, wordFont, text, engine::TextAlign::Center)
             .SetText(b.value("word", std::string(modeWords[i])));

@@ -1,5 +1,6 @@
 #include "game/scenes/StateReport.h"
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -16,6 +17,7 @@
 #include "game/flow/InGameScript.h"
 #include "game/flow/ItemUnit.h"
 #include "game/flow/LostScript.h"
+#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
@@ -189,6 +191,16 @@ json Demo(const engine::Scene& scene) {
     return {{"running", false}, {"games", 0}, {"tryAgain", 0}};
 }
 
+// The sounds sounding now, loops included, by name.
+json Playing(const MainAudio* audio) {
+    json out = json::array();
+    if (audio)
+        for (const auto& [type, source] : audio->audioDict)
+            if (source && source->isPlaying())
+                out.push_back(ToString(type));
+    return out;
+}
+
 // The level buttons as they look now: number, open or locked, stars lit.
 json Levels(const engine::Scene& scene) {
     json out = json::array();
@@ -219,7 +231,8 @@ json DescribeState(engine::Engine& engine) {
                 {"tray", json::array()},
                 {"notice", ""},
                 {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
-                {"levels", json::array()}};
+                {"levels", json::array()},
+                {"playing", Playing(MainAudio::Main())}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},

@@ -182,8 +182,10 @@ void PlaneView::PlacePattemGround() {
     state = State::Free;
 }
 
+// A fit shown by the shadow is taken even while the pick-up growth runs: quick players let go
+// early, and the landing cell is always judged from the full-size layout.
 void PlaneView::CheckSelectedBlock() {
-    if (groundAcepted && !isScaling && CheckPlaceInTuto()) {
+    if (groundAcepted && CheckPlaceInTuto()) {
         CommitPattem();
     } else {
         ReturnPattem();

@@ -321,6 +321,7 @@ void HouseAds::TakeInput(engine::Input& input) {
     input.pressedThisFrame = false;
     input.releasedThisFrame = false;
     input.pointerHeld = false;
+    input.backTaken = input.backTaken || input.backPressed;
     input.backPressed = false;
 }
 
