@@ -17,12 +17,9 @@ namespace tessel {
 
 namespace {
 
-// Stored beside "continuedata" and written in the same transaction as the saved game.
-constexpr const char* kModeKey = "continuemode";
-constexpr const char* kSeedKey = "continueseed";
-constexpr const char* kLevelKey = "continuelevel";
-constexpr const char* kDealKey = "continuedeal";
-constexpr const char* kStreakKey = "continuestreak";
+// Before each mode kept its own game, the running game of any mode was the one under
+// "continuedata", its mode beside it under this key.
+constexpr const char* kOldModeKey = "continuemode";
 
 bool IsPlaying() {
     return MainState::state == MainState::State::Ingame ||
@@ -45,7 +42,7 @@ void GameMode::Awake() {
 }
 
 PlayMode GameMode::Daily(int yyyymmdd) const {
-    return {ModeKind::Daily, DailySeed(yyyymmdd), 0, 0};
+    return {ModeKind::Daily, DailySeed(yyyymmdd), 0, 0, yyyymmdd};
 }
 
 PlayMode GameMode::Challenge(int level) const {
@@ -82,25 +79,82 @@ void GameMode::MoveCommitted(int lines, int score) {
     RequestSave();
 }
 
+void GameMode::ResumeLast() {
+    MoveOldSave();
+    const int kind = Settings::ReadInt(kPlayModeKey);
+    mode = {};
+    if (kind == static_cast<int>(ModeKind::Daily))
+        mode = SavedMode(ModeKind::Daily);
+    else if (kind == static_cast<int>(ModeKind::Challenge))
+        mode = SavedMode(ModeKind::Challenge);
+}
+
+// A store of an older game keeps a daily or challenge game under the normal game's keys: it
+// moves to its mode's own keys, once, so no game is lost and none restored as another.
+void GameMode::MoveOldSave() {
+    if (Settings::HasKey(kPlayModeKey))
+        return;
+    const int kind = Settings::ReadInt(kOldModeKey);
+    if (kind != static_cast<int>(ModeKind::Daily) && kind != static_cast<int>(ModeKind::Challenge))
+        return;
+    const SaveKeys from = SaveKeys::For(ModeKind::Normal);
+    const SaveKeys to = SaveKeys::For(static_cast<ModeKind>(kind));
+    Settings::SetMany({{to.text, Settings::ReadString(from.text)},
+                       {to.flag, Settings::ReadInt(from.flag)},
+                       {to.seed, Settings::ReadInt(from.seed)},
+                       {to.level, Settings::ReadInt(from.level)},
+                       {to.deal, Settings::ReadInt(from.deal)},
+                       {to.streak, Settings::ReadInt(from.streak)},
+                       {from.flag, 0},
+                       {kOldModeKey, 0},
+                       {kPlayModeKey, kind}});
+}
+
+// A value a damaged store gives that no game of ours writes names no mode.
+PlayMode GameMode::SavedMode(ModeKind kind) const {
+    const SaveKeys keys = SaveKeys::For(kind);
+    if (kind == ModeKind::Challenge)
+        return Challenge(Settings::ReadInt(keys.level));
+    if (kind != ModeKind::Daily)
+        return {};
+    const int seed = Settings::ReadInt(keys.seed, -1);
+    if (seed < 0)
+        return {};
+    const int date = Settings::ReadInt(keys.date);
+    const bool dateFits = IsDate(date) && DailySeed(date) == static_cast<std::uint32_t>(seed);
+    return {ModeKind::Daily, static_cast<std::uint32_t>(seed), 0, 0, dateFits ? date : 0};
+}
+
+bool GameMode::HasSave() const {
+    if (mode.kind == ModeKind::Normal)
+        return Settings::GetContinue() != 0;
+    return Settings::ReadInt(Keys().flag) != 0 && SavedMode(mode.kind) == mode;
+}
+
+void GameMode::GiveUpSave() {
+    if (main == nullptr || main->mode.kind == ModeKind::Normal) {
+        Settings::SetContinue(0);
+        return;
+    }
+    Settings::SetMany({{main->Keys().flag, 0}});
+}
+
 void GameMode::NewGame() {
     dealCount = 0;
     streak = 0;
     ended_ = false;
-    if (IsNormalPlay())
-        Settings::SetMany(SavedModeValues());
+    if (!IsNormalPlay())
+        return;
+    // Another day's or level's save under this mode's keys is not this game's.
+    std::vector<engine::KeyValue> values = SavedModeValues();
+    values.push_back({Keys().flag, 0});
+    Settings::SetMany(values);
 }
 
-// A value a damaged store gives that no game of ours writes leaves a normal game.
 void GameMode::ReadSaved() {
-    mode = {};
-    const int kind = Settings::ReadInt(kModeKey);
-    const int seed = Settings::ReadInt(kSeedKey);
-    if (kind == static_cast<int>(ModeKind::Daily) && seed >= 0)
-        mode = {ModeKind::Daily, static_cast<std::uint32_t>(seed), 0, 0};
-    else if (kind == static_cast<int>(ModeKind::Challenge))
-        mode = Challenge(Settings::ReadInt(kLevelKey));
-    dealCount = std::max(0, Settings::ReadInt(kDealKey));
-    streak = std::max(0, Settings::ReadInt(kStreakKey));
+    const SaveKeys keys = Keys();
+    dealCount = std::max(0, Settings::ReadInt(keys.deal));
+    streak = std::max(0, Settings::ReadInt(keys.streak));
     ended_ = false;
 }
 
@@ -129,33 +183,57 @@ std::string GameMode::Start(const PlayMode& next) {
     MainObjControl& objects = *MainObjControl::Instant();
     if (objects.planeViewCrt->state == PlaneView::State::Drag)
         return "a piece is being dragged; release it first";
+    // The game left and the game come back to reach the store in one write.
+    Settings::Batch batch;
+    // The deal of the day or the level started again from itself is played from its start;
+    // any other change keeps the game on the board for its mode (the normal game's too).
+    if (next.Seeded() && next == mode)
+        GiveUpSave();
+    else
+        SaveNow();
     objects.grid->SetAllBlock();
     objects.nextViewerCtr->SetAllBlock();
     objects.planeViewCrt->SetAllBlock();
     objects.helpCtr->HideAllBlock();
-    Settings::SetContinue(0);
     mode = next;
     MainCanvas::Main()->Reset(true);
     return {};
 }
 
 std::vector<engine::KeyValue> GameMode::SavedModeValues() const {
-    return {{kModeKey, static_cast<int>(mode.kind)},
-            {kSeedKey, static_cast<int>(mode.seed)},
-            {kLevelKey, mode.level},
-            {kDealKey, dealCount},
-            {kStreakKey, streak}};
+    const SaveKeys keys = Keys();
+    std::vector<engine::KeyValue> values{{kPlayModeKey, static_cast<int>(mode.kind)},
+                                         {keys.seed, static_cast<int>(mode.seed)},
+                                         {keys.level, mode.level},
+                                         {keys.date, mode.date},
+                                         {keys.deal, dealCount},
+                                         {keys.streak, streak}};
+    if (mode.kind == ModeKind::Normal)
+        values.push_back({kOldModeKey, 0});
+    return values;
+}
+
+std::vector<engine::KeyValue> GameMode::SavedGameValues() const {
+    const MainObjControl& objects = *MainObjControl::Instant();
+    const SaveKeys keys = Keys();
+    // The text first and then the flag, as every save of the game writes them.
+    std::vector<engine::KeyValue> values{{keys.text, objects.grid->SaveData()},
+                                         {keys.flag, 1},
+                                         {keys.colors, objects.grid->SaveColors()}};
+    for (engine::KeyValue& v : SavedModeValues())
+        values.push_back(std::move(v));
+    // The best may lag the score while it counts up; a restore never shows it below the score.
+    const int score = MainCanvas::Main()->inGameScript->scoreInt;
+    if (score > Settings::ReadInt("best"))
+        values.push_back({"best", score});
+    return values;
 }
 
 void GameMode::SaveNow() {
     std::vector<engine::KeyValue> values;
     const MainObjControl* objects = MainObjControl::Instant();
-    if (IsPlaying() && IsNormalPlay() && objects != nullptr && objects->grid != nullptr) {
-        // The text first and then the flag, as every save of the game writes them.
-        values = {{"continuedata", objects->grid->SaveData()}, {"continue", 1}};
-        for (engine::KeyValue& v : SavedModeValues())
-            values.push_back(std::move(v));
-    }
+    if (IsPlaying() && IsNormalPlay() && objects != nullptr && objects->grid != nullptr)
+        values = SavedGameValues();
     for (engine::KeyValue& v : held_)
         values.push_back(std::move(v));
     held_.clear();

@@ -14,6 +14,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -96,7 +97,7 @@ void LostScript::Reset() {
 }
 
 void LostScript::GameOver(bool /*isGray*/) {
-    Settings::SetContinue(0);
+    GameMode::GiveUpSave();
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->inGameScript)
         canvas->inGameScript->KeepBest();

@@ -8,6 +8,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -131,7 +132,7 @@ void PauseScript::MidleTryAgain() {
     MainCanvas& canvas = *MainCanvas::Main();
     canvas.faderScript->FadeInPanel(*canvas.inGameScript->group, {});
     // The interrupted game is given up.
-    Settings::SetContinue(0);
+    GameMode::GiveUpSave();
     canvas.Reset(true);
 }
 

@@ -87,7 +87,10 @@ json Slot(const NextViewer& slot, const engine::Camera* cam) {
             {"world", Point(at)},
             {"screen", cam ? Point(cam->WorldToScreen(at)) : json::array()},
             {"blocks", std::move(blocks)},
-            {"mainLocal", std::move(mainLocal)}};
+            {"mainLocal", std::move(mainLocal)},
+            {"color", slot.state == NextViewer::State::Null || slot.listBlock.empty()
+                          ? -1
+                          : slot.listBlock.front()->myData.ID}};
 }
 
 bool Shown(const engine::Node& n) {
@@ -141,7 +144,8 @@ json Mode(const GameMode& gameMode) {
             {"target", m.target},
             {"deal", gameMode.dealCount},
             {"streak", gameMode.streak},
-            {"levels", gameMode.LevelCount()}};
+            {"levels", gameMode.LevelCount()},
+            {"date", m.date}};
 }
 
 json Stats(const GameMode& gameMode) {
