@@ -211,14 +211,15 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                      rowAt(1.5f, "shareButton"), round},
                     [&script] { script.ShareGame(); });
 
-    // Beside them: the challenge list, the daily deal and the statistics.
-    const float modeSlots[] = {2.5f, 3.5f, 4.5f};
-    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton"};
-    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal"};
-    const char* modeIcons[] = {"star_on", "icon_restart", "crown"};
-    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
+    // Beside them: the challenge list, the daily deal, the statistics and the normal game.
+    const float modeSlots[] = {2.5f, 3.5f, 4.5f, 5.5f};
+    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton", "normalButton"};
+    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal",
+                               "button_round_blue"};
+    const char* modeIcons[] = {"star_on", "icon_restart", "crown", "icon_play"};
+    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats, &StartNormal};
     const Json& modeLook = g.value("modeButtons", Json::object());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
         MakeButton(ui, panel, modeNames[i],
                    {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
