@@ -218,27 +218,36 @@ TEST(KeptGames, ADailyOfAnotherDayNamesItsOwnDay) {
 }
 
 // A store written before each mode kept its own game holds a daily game under the normal
-// game's keys: it comes back as the daily, and the normal keys are left free.
+// game's keys: it comes back as the daily, and the normal keys are left free. One that had
+// ended starts a fresh normal game, as it did.
 TEST(KeptGames, AnOlderStoresDailyGameComesBackAsADaily) {
-    GameDriver g;
-    engine::KeyValueStore& kv = g.session().store();
-    kv.SetInt("timeplay", 1);
-    std::string cells;
-    for (int i = 0; i < 64; ++i)
-        cells += i == 0 ? "3-" : "9-";
-    kv.SetMany({{"continuedata", cells + "+42+O0-0++"},
-                {"continue", 1},
-                {"continuemode", 1},
-                {"continueseed", static_cast<int>(tessel::DailySeed(20261223))},
-                {"continuedeal", 1}});
-    const json s = g.Boot();
-    EXPECT_EQ(s["mode"]["kind"], "daily");
-    EXPECT_EQ(s["mode"]["seed"], tessel::DailySeed(20261223));
-    EXPECT_EQ(s["score"], 42);
-    EXPECT_EQ(kv.GetInt("continue"), 0);
-    EXPECT_EQ(kv.GetInt("dailygame"), 1);
-    BackToNormal(g, false);
-    EXPECT_TRUE(Fresh(g.State())) << "no normal game was kept";
+    for (int flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        GameDriver g;
+        engine::KeyValueStore& kv = g.session().store();
+        kv.SetInt("timeplay", 1);
+        std::string cells;
+        for (int i = 0; i < 64; ++i)
+            cells += i == 0 ? "3-" : "9-";
+        kv.SetMany({{"continuedata", cells + "+42+O0-0++"},
+                    {"continue", flag},
+                    {"continuemode", 1},
+                    {"continueseed", static_cast<int>(tessel::DailySeed(20261223))},
+                    {"continuedeal", 1}});
+        const json s = g.Boot();
+        if (flag == 0) {
+            EXPECT_EQ(s["mode"]["kind"], "normal");
+            EXPECT_TRUE(Fresh(s));
+            continue;
+        }
+        EXPECT_EQ(s["mode"]["kind"], "daily");
+        EXPECT_EQ(s["mode"]["seed"], tessel::DailySeed(20261223));
+        EXPECT_EQ(s["score"], 42);
+        EXPECT_EQ(kv.GetInt("dailygame"), 1);
+        EXPECT_EQ(kv.GetInt("continue"), 0) << "the daily is not also a normal game";
+        BackToNormal(g, false);
+        EXPECT_TRUE(Fresh(g.State())) << "no normal game was kept";
+    }
 }
 
 // --- the tray's colours --------------------------------------------------------------------

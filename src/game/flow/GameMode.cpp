@@ -98,6 +98,9 @@ void GameMode::MoveOldSave() {
     if (kind != static_cast<int>(ModeKind::Daily) && kind != static_cast<int>(ModeKind::Challenge))
         return;
     const SaveKeys from = SaveKeys::For(ModeKind::Normal);
+    // No game waits: the start is a fresh normal game, as it always was.
+    if (Settings::ReadInt(from.flag) == 0)
+        return;
     const SaveKeys to = SaveKeys::For(static_cast<ModeKind>(kind));
     Settings::SetMany({{to.text, Settings::ReadString(from.text)},
                        {to.flag, Settings::ReadInt(from.flag)},
