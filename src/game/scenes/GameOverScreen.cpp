@@ -211,21 +211,29 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                      rowAt(1.5f, "shareButton"), round},
                     [&script] { script.ShareGame(); });
 
-    // Beside them: the challenge list, the daily deal, the statistics and the normal game.
+    // Beside them: the challenge list, the daily deal, the statistics and the normal game,
+    // each with its word below it, since these lead away from the game that ended.
     const float modeSlots[] = {2.5f, 3.5f, 4.5f, 5.5f};
     const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton", "normalButton"};
     const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal",
                                "button_round_blue"};
-    const char* modeIcons[] = {"star_on", "icon_restart", "crown", "icon_play"};
+    const char* modeIcons[] = {"icon_challenges", "icon_daily", "icon_stats", "icon_play"};
+    const char* modeWords[] = {"Challenges", "Daily", "Stats", "Normal"};
     void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats, &StartNormal};
     const Json& modeLook = g.value("modeButtons", Json::object());
+    const float wordFont = Float(modeLook, "wordFont", 16);
+    const float wordGap = Float(modeLook, "wordGap", 6);
     for (int i = 0; i < 4; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
-        MakeButton(ui, panel, modeNames[i],
-                   {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
-                    parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
-                    rowAt(modeSlots[i], modeNames[i]), round},
-                   modeTaps[i]);
+        auto& button =
+            MakeButton(ui, panel, modeNames[i],
+                       {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
+                        parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
+                        rowAt(modeSlots[i], modeNames[i]), round},
+                       modeTaps[i]);
+        ui.Text(button, "Word", {0.5f, 0.5f}, {0, -(round.y + wordFont) / 2 - wordGap},
+                {gap * 1.2f, wordFont * 1.4f}, wordFont, text, engine::TextAlign::Center)
+            .SetText(b.value("word", std::string(modeWords[i])));
     }
 
     canvas.lostScript = &script;
