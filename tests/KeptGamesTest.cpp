@@ -204,6 +204,29 @@ TEST(KeptGames, AFinishedDailyLeavesTheNormalGameKept) {
     EXPECT_EQ(Seen(s), normal);
 }
 
+// A kept game is a game in play for the statistics; one that gives way to another day's deal
+// counts as played, once.
+TEST(KeptGames, KeptGamesCountOnceInTheirModesStatistics) {
+    GameDriver g({}, 8);
+    Booted(g);
+    ASSERT_EQ(g.Do("mode daily 20261223"), "ok");
+    g.Step(kFps);
+    const int dailyScore = Play(g, 3)["score"];
+    ASSERT_GT(dailyScore, 0);
+    BackToNormal(g, false);
+    json s = g.State();
+    EXPECT_EQ(s["stats"]["daily"]["played"], 1) << "kept, not finished";
+    EXPECT_EQ(s["stats"]["daily"]["best"], dailyScore);
+    ASSERT_EQ(g.Do("mode daily 20261224"), "ok");
+    g.Step(kFps);
+    s = g.State();
+    EXPECT_TRUE(Fresh(s));
+    EXPECT_EQ(s["stats"]["daily"]["played"], 1) << "the other day's game, given way";
+    EXPECT_EQ(g.session().store().GetInt("statdailyplayed"), 1);
+    Play(g, 1);
+    EXPECT_EQ(g.State()["stats"]["daily"]["played"], 2) << "and today's, in play";
+}
+
 TEST(KeptGames, ADailyOfAnotherDayNamesItsOwnDay) {
     GameDriver g;
     Booted(g);
@@ -330,26 +353,49 @@ TEST(SavedBest, AGameEndedWhileTheScoreCountsUpNeverComesBackAboveTheBest) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
             cells += (r == 0 && c > 0) ? "4-" : "9-";
-    for (int framesAfterDrop : {2, 10, 30}) {
-        SCOPED_TRACE(framesAfterDrop);
-        TempStore store;
-        {
+    const std::string text = cells + "+6+O0-0+I3-0+I3-0";
+    const int seed = static_cast<int>(tessel::DailySeed(20261223));
+    struct Case {
+        const char* mode;
+        const char* bestKey;
+        std::vector<engine::KeyValue> save;
+    };
+    const Case cases[] = {
+        {"normal", "best", {{"continuedata", text}, {"continue", 1}}},
+        {"daily",
+         "dailybest",
+         {{"dailygamedata", text},
+          {"dailygame", 1},
+          {"dailygameseed", seed},
+          {"dailygamedate", 20261223},
+          {"playmode", 1}}},
+    };
+    for (const Case& c : cases) {
+        const std::string bestKey =
+            c.bestKey + std::string(c.mode == std::string("daily") ? std::to_string(seed) : "");
+        for (int framesAfterDrop : {2, 10, 30}) {
+            SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(framesAfterDrop));
+            TempStore store;
+            {
+                GameDriver g(store.path);
+                engine::KeyValueStore& kv = g.session().store();
+                kv.SetInt("timeplay", 1);
+                kv.SetInt(bestKey, 13);
+                kv.SetMany(c.save);
+                const json s = g.Boot();
+                ASSERT_EQ(s["mode"]["kind"], c.mode);
+                ASSERT_EQ(s["score"], 6);
+                g.Drop(0, {0, 0});
+                g.Step(framesAfterDrop);
+                ASSERT_EQ(g.State()["score"], 17);
+            }  // killed mid count-up
+            EXPECT_EQ(platform::SqliteStore(store.path).GetInt(bestKey), 17);
             GameDriver g(store.path);
-            engine::KeyValueStore& kv = g.session().store();
-            kv.SetInt("timeplay", 1);
-            kv.SetInt("best", 13);
-            kv.SetMany({{"continuedata", cells + "+6+O0-0+I3-0+I3-0"}, {"continue", 1}});
-            ASSERT_EQ(g.Boot()["score"], 6);
-            g.Drop(0, {0, 0});
-            g.Step(framesAfterDrop);
-            ASSERT_EQ(g.State()["score"], 17);
-        }  // killed mid count-up
-        EXPECT_EQ(platform::SqliteStore(store.path).GetInt("best"), 17);
-        GameDriver g(store.path);
-        const json s = g.Boot();
-        EXPECT_EQ(s["score"], 17);
-        EXPECT_EQ(s["best"], 17);
-        EXPECT_EQ(s["bestShown"], "17");
+            const json s = g.Boot();
+            EXPECT_EQ(s["score"], 17);
+            EXPECT_EQ(s["best"], 17);
+            EXPECT_EQ(s["bestShown"], "17");
+        }
     }
 }
 

@@ -1,14 +1,19 @@
 #include "game/flow/GameMode.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/Engine.h"
+#include "game/board/ColorControl.h"
 #include "game/board/Grid.h"
+#include "game/board/SaveText.h"
 #include "game/board/Settings.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/fx/Notice.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
 #include "game/tray/ShowHelpCtr.h"
@@ -28,6 +33,16 @@ bool IsPlaying() {
 
 bool IsNormalPlay() {
     return MainState::typePlay == MainState::TypePlay::Normal;
+}
+
+InGameScript* Panel() {
+    MainCanvas* canvas = MainCanvas::Main();
+    return canvas ? canvas->inGameScript : nullptr;
+}
+
+// Sums stop at the largest int rather than wrapping round.
+int AddCapped(int a, int b) {
+    return a > INT_MAX - b ? INT_MAX : a + b;
 }
 
 }  // namespace
@@ -72,7 +87,7 @@ void GameMode::MoveCommitted(int lines, int score) {
     if (!IsNormalPlay())
         return;
     streak = lines > 0 ? streak + 1 : 0;
-    Hold(ModeStats::AfterMove(mode.kind, Stats(mode.kind), lines, streak));
+    Hold(ModeStats::AfterMove(mode.kind, ModeStats::Read(mode.kind), lines, streak));
     CheckTarget(score);
     if (!IsPlaying())
         GameEnded(score);
@@ -134,7 +149,7 @@ bool GameMode::HasSave() const {
     return Settings::ReadInt(Keys().flag) != 0 && SavedMode(mode.kind) == mode;
 }
 
-void GameMode::GiveUpSave() {
+void GameMode::ClearSave() {
     if (main == nullptr || main->mode.kind == ModeKind::Normal) {
         Settings::SetContinue(0);
         return;
@@ -146,10 +161,16 @@ void GameMode::NewGame() {
     dealCount = 0;
     streak = 0;
     ended_ = false;
+    passed_ = false;
     if (!IsNormalPlay())
         return;
-    // Another day's or level's save under this mode's keys is not this game's.
-    std::vector<engine::KeyValue> values = SavedModeValues();
+    // Another day's or level's game kept under this mode's keys gives way to this one: it
+    // counts as played, as a game thrown away does.
+    std::vector<engine::KeyValue> values;
+    if (const int kept = KeptScore(mode.kind); kept > 0)
+        values = ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), kept);
+    for (engine::KeyValue& v : SavedModeValues())
+        values.push_back(std::move(v));
     values.push_back({Keys().flag, 0});
     Settings::SetMany(values);
 }
@@ -159,13 +180,19 @@ void GameMode::ReadSaved() {
     dealCount = std::max(0, Settings::ReadInt(keys.deal));
     streak = std::max(0, Settings::ReadInt(keys.streak));
     ended_ = false;
+    passed_ = false;
 }
 
 void GameMode::Restored(bool restored) {
+    InGameScript* panel = Panel();
+    if (panel)
+        panel->FollowMode();
     if (!restored) {
         NewGame();
         return;
     }
+    // A game saved past its target was acknowledged when it got there.
+    passed_ = mode.kind == ModeKind::Challenge && panel && panel->scoreInt >= mode.target;
     // A restored game in which nothing fits has just ended.
     if (!IsPlaying())
         GameEnded(MainCanvas::Main()->inGameScript->scoreInt);
@@ -188,12 +215,16 @@ std::string GameMode::Start(const PlayMode& next) {
         return "a piece is being dragged; release it first";
     // The game left and the game come back to reach the store in one write.
     Settings::Batch batch;
-    // The deal of the day or the level started again from itself is played from its start;
-    // any other change keeps the game on the board for its mode (the normal game's too).
-    if (next.Seeded() && next == mode)
-        GiveUpSave();
-    else
+    // The deal of the day or the level started again from itself is played from its start,
+    // and the tutorial's practice game is never kept; any other change keeps the game on the
+    // board for its mode (the normal game's too).
+    const InGameScript* panel = Panel();
+    if ((next.Seeded() && next == mode) || (panel && panel->practice)) {
+        GiveUp();
+        ClearSave();
+    } else {
         SaveNow();
+    }
     objects.grid->SetAllBlock();
     objects.nextViewerCtr->SetAllBlock();
     objects.planeViewCrt->SetAllBlock();
@@ -226,9 +257,10 @@ std::vector<engine::KeyValue> GameMode::SavedGameValues() const {
     for (engine::KeyValue& v : SavedModeValues())
         values.push_back(std::move(v));
     // The best may lag the score while it counts up; a restore never shows it below the score.
-    const int score = MainCanvas::Main()->inGameScript->scoreInt;
-    if (score > Settings::ReadInt("best"))
-        values.push_back({"best", score});
+    const InGameScript& panel = *MainCanvas::Main()->inGameScript;
+    const std::string bestKey = BestKey(mode);
+    if (!panel.practice && panel.scoreInt > Settings::ReadInt(bestKey))
+        values.push_back({bestKey, panel.scoreInt});
     return values;
 }
 
@@ -258,11 +290,56 @@ engine::Task GameMode::SaveAtEndOfFrame() {
     SaveNow();
 }
 
+int GameMode::RunningScore() const {
+    const InGameScript* panel = Panel();
+    if (ended_ || !IsPlaying() || !IsNormalPlay() || !panel || panel->practice)
+        return 0;
+    return panel->scoreInt;
+}
+
+ModeStats GameMode::Stats(ModeKind kind) const {
+    ModeStats s = ModeStats::Read(kind);
+    const InGameScript* panel = Panel();
+    // The crown's best is the best of its mode, whether or not a game of it has ended.
+    if (panel && panel->BestOf().kind == kind && !panel->practice)
+        s.best = std::max(s.best, panel->bestInt);
+    if (kind == ModeKind::Normal)
+        s.best = std::max(s.best, Settings::ReadInt("best"));
+    // A game kept while another mode is played is still in play.
+    if (const int score = mode.kind == kind ? RunningScore() : KeptScore(kind); score > 0) {
+        s.played = AddCapped(s.played, 1);
+        s.totalScore = AddCapped(s.totalScore, score);
+        s.best = std::max(s.best, score);
+    }
+    return s;
+}
+
+int GameMode::KeptScore(ModeKind kind) const {
+    const SaveKeys keys = SaveKeys::For(kind);
+    const MainObjControl* objects = MainObjControl::Instant();
+    if (Settings::ReadInt(keys.flag) == 0 || !objects || !objects->grid || !objects->colorControl)
+        return 0;
+    const Grid& grid = *objects->grid;
+    const std::optional<SavedGame> game =
+        ParseSaveText(Settings::ReadString(keys.text), grid.numberRow, grid.numberCol,
+                      static_cast<int>(objects->colorControl->sprites.size()));
+    return game ? game->score : 0;
+}
+
+// A game thrown away for another counts as played, as one that ended would.
+void GameMode::GiveUp() {
+    const int score = RunningScore();
+    if (score <= 0)
+        return;
+    ended_ = true;
+    Settings::SetMany(ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), score));
+}
+
 void GameMode::GameEnded(int score) {
     if (ended_)
         return;
     ended_ = true;
-    Hold(ModeStats::AfterGame(mode.kind, Stats(mode.kind), score));
+    Hold(ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), score));
 }
 
 // Reaching the target opens the next level; the stars follow the score while it climbs.
@@ -279,6 +356,27 @@ void GameMode::CheckTarget(int score) {
     if (mode.level + 1 > maxLevel)
         values.push_back({"maxlevel", mode.level + 1});
     Hold(std::move(values));
+    if (!passed_) {
+        passed_ = true;
+        AcknowledgePass();
+    }
+}
+
+// Once a game: the player hears and reads that the level is done.
+void GameMode::AcknowledgePass() const {
+    if (MainAudio* audio = MainAudio::Main())
+        audio->PlaySound(TypeAudio::SounReady);
+    MainCanvas* canvas = MainCanvas::Main();
+    if (!canvas || !canvas->notice)
+        return;
+    canvas->notice->Show(mode.level < LevelCount()
+                             ? "Target reached \u00b7 level " + std::to_string(mode.level + 1) +
+                                   " open"
+                             : std::string("Target reached \u00b7 every level done"));
+}
+
+int GameMode::Stars(int score) const {
+    return mode.kind == ModeKind::Challenge ? StarsFor(score, mode.target, starShares) : 0;
 }
 
 void GameMode::Hold(std::vector<engine::KeyValue> values) {

@@ -59,7 +59,7 @@ class GameMode : public engine::Component {
     // Whether a saved game of exactly this mode (the same day, the same level) waits.
     bool HasSave() const;
     // The running mode's save is given up (game over, restart); the other modes keep theirs.
-    static void GiveUpSave();
+    static void ClearSave();
 
     // Game starts. A fresh game of the current mode; a saved game, read back with its deal
     // count and streak (the board's reader comes in between and decides whether the save was
@@ -83,7 +83,16 @@ class GameMode : public engine::Component {
     // written in one transaction. Nothing of the game when it is not in play.
     void SaveNow();
 
-    ModeStats Stats(ModeKind kind) const { return ModeStats::Read(kind); }
+    // The statistics as the player sees them: the stored ones and the game being played, its
+    // best the crown's when the crown shows that mode.
+    ModeStats Stats(ModeKind kind) const;
+    // The running game is thrown away for a new one: it counts as played.
+    void GiveUp();
+
+    // The challenge's target was reached in this game.
+    bool Passed() const { return passed_; }
+    // Stars a score earns in this game: none outside a challenge.
+    int Stars(int score) const;
 
   private:
     void RequestSave();
@@ -92,11 +101,17 @@ class GameMode : public engine::Component {
     void CheckTarget(int score);
     void Hold(std::vector<engine::KeyValue> values);
     void MoveOldSave();
+    void AcknowledgePass() const;
+    // The score of a game in play that the statistics count; 0 when none is.
+    int RunningScore() const;
+    // The score of the game kept under this kind's keys, waiting to be restored; 0 when none.
+    int KeptScore(ModeKind kind) const;
 
     engine::Random draws_ = engine::Random::Portable(1);
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;
     bool ended_ = false;
+    bool passed_ = false;
 };
 
 }  // namespace tessel

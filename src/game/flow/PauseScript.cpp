@@ -132,7 +132,9 @@ void PauseScript::MidleTryAgain() {
     MainCanvas& canvas = *MainCanvas::Main();
     canvas.faderScript->FadeInPanel(*canvas.inGameScript->group, {});
     // The interrupted game is given up.
-    GameMode::GiveUpSave();
+    if (objects.gameMode)
+        objects.gameMode->GiveUp();
+    GameMode::ClearSave();
     canvas.Reset(true);
 }
 
