@@ -215,7 +215,7 @@ TEST(ModeStatistics, CountTheGameInPlayAndTheNormalBestIsTheCrowns) {
     EXPECT_EQ(panel->values[2]->text(), std::to_string(first));
     ASSERT_EQ(g.Do("panel none"), "ok");
 
-    // Left for a daily game: it counts once, as played.
+    // Left for a daily game: kept, it counts once, as played.
     s = StartMode(g, kDaily);
     EXPECT_EQ(s["stats"]["normal"]["played"], 1);
     EXPECT_EQ(s["stats"]["normal"]["best"], first);
@@ -228,22 +228,24 @@ TEST(ModeStatistics, CountTheGameInPlayAndTheNormalBestIsTheCrowns) {
     EXPECT_EQ(s["stats"]["daily"]["best"], s["best"]) << "the crown shows the day's best";
     EXPECT_EQ(s["stats"]["normal"]["played"], 1);
 
-    // Back to a normal game; then given up by a restart from the pause menu.
+    // Back to the kept normal game, still the same one; then given up by a restart from the
+    // pause menu.
     s = StartMode(g, "normal");
-    EXPECT_EQ(s["stats"]["daily"]["played"], 1);
+    EXPECT_EQ(s["score"], first);
+    EXPECT_EQ(s["stats"]["daily"]["played"], 1) << "the daily kept in turn";
     EXPECT_EQ(s["stats"]["normal"]["best"], s["best"]);
     ASSERT_TRUE(PlayOne(g));
     s = g.State();
-    EXPECT_EQ(s["stats"]["normal"]["played"], 2);
+    EXPECT_EQ(s["stats"]["normal"]["played"], 1);
     EXPECT_EQ(s["stats"]["normal"]["best"], s["best"]);
     Tap(g, "ingame", "pauseButton", 40);
     s = Tap(g, "pause", "restartButton", 120);
     ASSERT_EQ(s["state"], "Ingame");
     ASSERT_EQ(s["score"], 0);
-    EXPECT_EQ(s["stats"]["normal"]["played"], 2) << "the restarted game counted once";
+    EXPECT_EQ(s["stats"]["normal"]["played"], 1) << "the restarted game counted once";
     ASSERT_TRUE(PlayOne(g));
     s = g.State();
-    EXPECT_EQ(s["stats"]["normal"]["played"], 3);
+    EXPECT_EQ(s["stats"]["normal"]["played"], 2);
     EXPECT_EQ(s["stats"]["normal"]["best"], s["best"]);
 }
 

@@ -22,6 +22,9 @@ struct PlayMode {
     int level = 0;
     // The score that completes the challenge; 0 otherwise.
     int target = 0;
+    // The daily deal's day as yyyymmdd; 0 otherwise (and for a daily saved before days were
+    // kept).
+    int date = 0;
 
     bool Seeded() const { return kind != ModeKind::Normal; }
     bool operator==(const PlayMode&) const = default;

@@ -228,4 +228,8 @@ int Settings::ReadInt(std::string_view key, int fallback) {
     return Store().GetInt(key, fallback);
 }
 
+std::string Settings::ReadString(std::string_view key) {
+    return Store().GetString(key, "");
+}
+
 }  // namespace tessel

@@ -58,6 +58,7 @@ class Settings {
     static void SetMany(const std::vector<engine::KeyValue>& values);
     // Reads of keys beyond the fixed ones, without writing a default.
     static int ReadInt(std::string_view key, int fallback = 0);
+    static std::string ReadString(std::string_view key);
 
     // While one is alive, every write is held (and read back) and the whole lot goes to the
     // store as one write when it ends: a restored game and the game saved again right after

@@ -110,7 +110,7 @@ void LostScript::Reset() {
 }
 
 void LostScript::GameOver(bool /*isGray*/) {
-    Settings::SetContinue(0);
+    GameMode::ClearSave();
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->inGameScript)
         canvas->inGameScript->KeepBest();

@@ -29,6 +29,9 @@ void MainCanvas::Awake() {
 
 void MainCanvas::Start() {
     Preload();
+    if (GameMode* gameMode = MainObjControl::Instant()->gameMode;
+        gameMode && MainState::typePlay == MainState::TypePlay::Normal)
+        gameMode->ResumeLast();
     Reset(false);
 }
 
@@ -79,7 +82,7 @@ void MainCanvas::EffectGrid() {
         return;
     }
     GameMode* gameMode = objects.gameMode;
-    if (Settings::GetContinue() != 0) {
+    if (gameMode ? gameMode->HasSave() : Settings::GetContinue() != 0) {
         objects.camScript->StartNoAnim();
         // The reader clears the save and the game on the board is saved again at once, in one
         // write: an app ended right after the restore still finds its game.
@@ -87,7 +90,8 @@ void MainCanvas::EffectGrid() {
         if (gameMode)
             gameMode->ReadSaved();
         // A damaged save is dropped by the board; the game then starts like a fresh one.
-        const bool restored = objects.grid->LoadDataSave();
+        const bool restored =
+            gameMode ? objects.grid->LoadDataSave(gameMode->Keys()) : objects.grid->LoadDataSave();
         if (gameMode)
             gameMode->Restored(restored);
         if (restored)

@@ -135,7 +135,7 @@ void PauseScript::MidleTryAgain() {
     // The interrupted game is given up.
     if (objects.gameMode)
         objects.gameMode->GiveUp();
-    Settings::SetContinue(0);
+    GameMode::ClearSave();
     canvas.Reset(true);
 }
 

@@ -234,18 +234,19 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                      rowAt(1.5f, "shareButton"), round},
                     [&script] { script.ShareGame(); });
 
-    // Beside them: the challenge list, the daily deal and the statistics, each with its word
-    // below it, since these three lead away from the game that ended.
-    const float modeSlots[] = {2.5f, 3.5f, 4.5f};
-    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton"};
-    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal"};
-    const char* modeIcons[] = {"icon_challenges", "icon_daily", "icon_stats"};
-    const char* modeWords[] = {"Challenges", "Daily", "Stats"};
-    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
+    // Beside them: the challenge list, the daily deal, the statistics and the normal game,
+    // each with its word below it, since these lead away from the game that ended.
+    const float modeSlots[] = {2.5f, 3.5f, 4.5f, 5.5f};
+    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton", "normalButton"};
+    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal",
+                               "button_round_blue"};
+    const char* modeIcons[] = {"icon_challenges", "icon_daily", "icon_stats", "icon_play"};
+    const char* modeWords[] = {"Challenges", "Daily", "Stats", "Normal"};
+    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats, &StartNormal};
     const Json& modeLook = g.value("modeButtons", Json::object());
     const float wordFont = Float(modeLook, "wordFont", 16);
     const float wordGap = Float(modeLook, "wordGap", 6);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
         // Taps while the game is still ending are ignored, as try again's are.
         auto tap = [&script, act = modeTaps[i]] {

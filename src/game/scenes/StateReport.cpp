@@ -90,7 +90,10 @@ json Slot(const NextViewer& slot, const engine::Camera* cam) {
             {"world", Point(at)},
             {"screen", cam ? Point(cam->WorldToScreen(at)) : json::array()},
             {"blocks", std::move(blocks)},
-            {"mainLocal", std::move(mainLocal)}};
+            {"mainLocal", std::move(mainLocal)},
+            {"color", slot.state == NextViewer::State::Null || slot.listBlock.empty()
+                          ? -1
+                          : slot.listBlock.front()->myData.ID}};
 }
 
 bool Shown(const engine::Node& n) {
@@ -145,7 +148,8 @@ json Mode(const GameMode& gameMode) {
             {"deal", gameMode.dealCount},
             {"streak", gameMode.streak},
             {"levels", gameMode.LevelCount()},
-            {"passed", gameMode.Passed()}};
+            {"passed", gameMode.Passed()},
+            {"date", m.date}};
 }
 
 // The line under the score as the player reads it.
