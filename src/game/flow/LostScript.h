@@ -38,9 +38,9 @@ class LostScript : public engine::Component {
     engine::Node* soundButton = nullptr;
     // Pops in and out with the sound button, the last of the row.
     engine::Node* shareButton = nullptr;
-    // The challenge list, the daily deal and the statistics: they come and go with the sound
-    // button too, and act only once the screen is up.
-    std::array<engine::Node*, 3> modeButtons{};
+    // The challenge list, the daily deal, the statistics and the normal game: they come and go
+    // with the sound button too, and act only once the screen is up.
+    std::array<engine::Node*, 4> modeButtons{};
     engine::Node* newObj = nullptr;
     engine::Node* overBestObj = nullptr;
     engine::UiRect* gamoverPanelRec = nullptr;
@@ -97,13 +97,14 @@ class LostScript : public engine::Component {
     engine::Task ShareAndroidText();
 
   private:
-    std::array<engine::Node*, 8> Buttons() const {
-        return {playButton,  moreButton,     rateButton,     soundButton,
-                shareButton, modeButtons[0], modeButtons[1], modeButtons[2]};
+    std::array<engine::Node*, 9> Buttons() const {
+        return {playButton,     moreButton,     rateButton,     soundButton,   shareButton,
+                modeButtons[0], modeButtons[1], modeButtons[2], modeButtons[3]};
     }
     // The last of the row: the sound button, the share button and the mode buttons.
-    std::array<engine::Node*, 5> LastOfRow() const {
-        return {soundButton, shareButton, modeButtons[0], modeButtons[1], modeButtons[2]};
+    std::array<engine::Node*, 6> LastOfRow() const {
+        return {soundButton,    shareButton,    modeButtons[0],
+                modeButtons[1], modeButtons[2], modeButtons[3]};
     }
     void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
     void Shrink(engine::Node* n);

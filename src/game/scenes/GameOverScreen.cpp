@@ -246,6 +246,7 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const Json& modeLook = g.value("modeButtons", Json::object());
     const float wordFont = Float(modeLook, "wordFont", 16);
     const float wordGap = Float(modeLook, "wordGap", 6);
+    static_assert(std::size(modeNames) == std::tuple_size_v<decltype(script.modeButtons)>);
     for (int i = 0; i < 4; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
         // Taps while the game is still ending are ignored, as try again's are.
