@@ -68,7 +68,7 @@ void InGameScript::ResetScore() {
 
 void InGameScript::ResetBest() {
     bestInt = 0;
-    Settings::SetBest(0);
+    Settings::ClearBest();
 }
 
 void InGameScript::SetScoreContinue(int value) {

@@ -173,7 +173,7 @@ void Tutorial::OpenMap3() {
     // The label follows, or it would show the tutorial's points as the best until the next
     // count-up passes them.
     panel.ShowBest(0);
-    Settings::SetBest(0);
+    Settings::ClearBest();
     OfferPiece(TypePattem::Type::O1, false);
 }
 
