@@ -140,7 +140,7 @@ std::vector<Damage> Damages() {
 class DamagedStoreTest : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(DamagedStoreTest, StartsFromTheCopyAndTellsThePlayerOnce) {
-    const Damage& damage = Damages()[GetParam()];
+    const Damage damage = Damages()[GetParam()];
     StoreFolder folder;
     SeedPlayer(folder.store());
     ASSERT_TRUE(fs::exists(platform::BackupPathOf(folder.store())));
