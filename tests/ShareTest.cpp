@@ -115,6 +115,29 @@ TEST_F(ShareTest, NoticeHoldsThenFadesOnUnscaledTimeAndHides) {
     EXPECT_FALSE(notice->node().activeSelf());
 }
 
+// A store's long line ("Your progress can't be saved: …") keeps inside the screen; a short one
+// after it is shown as authored again.
+TEST_F(ShareTest, ALongNoticeWidensThePillWithinTheScreenThenTakesASmallerFont) {
+    auto& pill = *notice->node().GetComponent<engine::UiRect>();
+    const float authoredWidth = pill.sizeDelta.x;
+    const float authoredFont = notice->text->fontSize;
+    for (const std::string& line :
+         {std::string("Link copied"), std::string("Your progress can't be saved: disk full"),
+          std::string(120, 'w'), std::string("Link copied")}) {
+        SCOPED_TRACE(line);
+        notice->Show(line);
+        EXPECT_EQ(notice->Current(), line);
+        EXPECT_GE(pill.sizeDelta.x, authoredWidth);
+        EXPECT_LE(pill.sizeDelta.x, notice->widestPill);
+        EXPECT_LE(notice->text->fontSize, authoredFont);
+        // DejaVu Sans Bold runs at most about 0.66 em a character.
+        EXPECT_LE(line.size() * 0.66f * notice->text->fontSize, pill.sizeDelta.x);
+    }
+    EXPECT_FLOAT_EQ(notice->text->fontSize, authoredFont) << "a short line takes its own font";
+    notice->Show(std::string(120, 'w'));
+    EXPECT_LT(notice->text->fontSize, authoredFont);
+}
+
 TEST_F(ShareTest, ASecondNoticeStartsItsTimeAgain) {
     notice->Show("Link copied");
     Frames(80);

@@ -236,7 +236,7 @@ TEST(StoreFaultScenario, ASecondCopyOfTheGameSaysSoAndLeavesTheBest) {
         for (const json& s : SecondCopyStates(store.path))
             if (s["scene"] == "MainScene" && notice.empty())
                 notice = s["notice"];
-        EXPECT_NE(notice.find("another copy of the game"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("another copy is open"), std::string::npos) << notice;
         EXPECT_EQ(first.session().store().GetInt("best"), 101);
     }
     ::testing::internal::GetCapturedStderr();

@@ -178,7 +178,7 @@ TEST(StoreRecovery, WithoutACopyAnUnreadableStoreIsKeptAsideAndAFreshOneBegins) 
     std::vector<std::string> warnings;
     platform::SqliteStore store(folder.store(), Quiet(warnings));
     EXPECT_FALSE(store.HasKey("best"));
-    EXPECT_TRUE(AnyHolds(Notices(store), "no backup"));
+    EXPECT_TRUE(AnyHolds(Notices(store), "no backup: starting afresh"));
     ASSERT_EQ(folder.Aside().size(), 1u);
     EXPECT_EQ(fs::file_size(folder.Aside()[0]), 4096u) << "the damaged bytes are kept as they were";
     store.SetInt("best", 7);
@@ -204,7 +204,7 @@ TEST(StoreRecovery, ADamagedCopyIsNotRestored) {
     std::vector<std::string> warnings;
     platform::SqliteStore store(folder.store(), Quiet(warnings));
     EXPECT_FALSE(store.HasKey("best"));
-    EXPECT_TRUE(AnyHolds(Notices(store), "no backup"));
+    EXPECT_TRUE(AnyHolds(Notices(store), "no backup: starting afresh"));
 }
 
 // Where nothing can be moved or written, the game still starts, on what it keeps in memory.
@@ -282,7 +282,7 @@ TEST(StoreRecords, ASecondCopyOfTheGameSaysSoAndWritesNothing) {
     first->WaitDurable();
     {
         platform::SqliteStore second(folder.store(), Quiet(warnings));
-        EXPECT_TRUE(AnyHolds(Notices(second), "another copy of the game is open"));
+        EXPECT_TRUE(AnyHolds(Notices(second), "another copy is open"));
         EXPECT_EQ(second.GetInt("best"), 312) << "it reads the player's values";
         second.SetInt("best", 310);
         second.SetInt("sound", 0);
@@ -328,7 +328,7 @@ TEST(StoreWriterTest, AWriteToAHeldFileReturnsAtOnce) {
     }
     EXPECT_EQ(store.GetString("continuedata"), "x4");
     store.Flush();
-    EXPECT_TRUE(AnyHolds(Notices(store), "in use by another program"));
+    EXPECT_TRUE(AnyHolds(Notices(store), "the file is in use"));
     ASSERT_EQ(sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     store.WaitDurable();
     EXPECT_EQ(OnDisk(folder.store(), "continuedata"), "x4");
@@ -357,7 +357,7 @@ TEST(StoreWriterTest, AStoreHeldAtStartIsWaitedForThenStartsReadOnly) {
     EXPECT_GE(took.count(), 1500) << "a moment's hold is waited for";
     EXPECT_LT(took.count(), 5000);
     EXPECT_EQ(store->GetInt("best"), 55);
-    EXPECT_TRUE(AnyHolds(Notices(*store), "in use by another program"));
+    EXPECT_TRUE(AnyHolds(Notices(*store), "the file is in use"));
     store->SetInt("best", 60);
     EXPECT_EQ(store->GetInt("best"), 60);
 }
@@ -385,8 +385,7 @@ TEST(StoreWriterTest, AFailedSaveIsToldOncePerCause) {
         store.SetInt("best", 5);
         store.Flush();
         EXPECT_EQ(Notices(store),
-                  std::vector<std::string>{"Your progress can't be saved: the file is in use by "
-                                           "another program"});
+                  std::vector<std::string>{"Your progress can't be saved: the file is in use"});
         sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     store.SetInt("best", 6);

@@ -21,6 +21,8 @@ class Notice : public engine::Component {
     engine::UiGroup* group = nullptr;
     float holdSeconds = 1.4f;
     float fadeSeconds = 0.4f;
+    // A longer line widens the pill up to this (reference units), then takes a smaller font.
+    float widestPill = 680;
 
     void Awake() override;
     // A new line replaces one still on screen and starts its time again.
@@ -30,6 +32,9 @@ class Notice : public engine::Component {
 
   private:
     engine::Task HoldAndFade();
+    void FitTo(std::string_view line);
+    float pillWidth_ = 0;
+    float fontSize_ = 0;
     engine::TaskHandle running_;
 };
 

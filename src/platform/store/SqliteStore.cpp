@@ -78,7 +78,7 @@ std::string CauseOf(int code, const std::string& reason) {
             return "disk full";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "the file is in use by another program";
+            return "the file is in use";
         case SQLITE_READONLY:
             return "the file is read-only";
         case SQLITE_IOERR:
@@ -103,7 +103,7 @@ SqliteStore::SqliteStore(const std::string& path, Warn warn)
     lock_ = std::make_unique<SingleCopyLock>(path_);
     std::string whyNotWritable;
     if (lock_->takenByAnother()) {
-        whyNotWritable = "another copy of the game is open";
+        whyNotWritable = "another copy is open";
         OpenShared();
     } else {
         const Recovery recovery = RecoverStore(path_);
@@ -175,8 +175,8 @@ std::string SqliteStore::OpenForWriting(bool afterRecovery) {
             // A folder that takes no journal, or a file another program holds past the wait:
             // the file is read as it stands, without locks (every write needs a journal).
             const std::string reason = code == SQLITE_READONLY_DIRECTORY ? "its folder is read-only"
-                                       : rc == SQLITE_BUSY ? "the file is in use by another program"
-                                                           : Reason(db_.get());
+                                       : rc == SQLITE_BUSY               ? "the file is in use"
+                                                                         : Reason(db_.get());
             db_ = Open(UriOf(path_, "?immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                        kWriteBusyMs);
             return reason;

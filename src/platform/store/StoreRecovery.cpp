@@ -20,9 +20,9 @@ struct CloseDb {
 };
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 
-constexpr const char* kRestoredNotice = "Your saved data was damaged: restored from a backup";
-constexpr const char* kMissingNotice = "Your saved data was missing: restored from a backup";
-constexpr const char* kFreshNotice = "Your saved data was damaged and no backup was kept";
+constexpr const char* kRestoredNotice = "Damaged save restored from a backup";
+constexpr const char* kMissingNotice = "Missing save restored from a backup";
+constexpr const char* kFreshNotice = "Damaged save, no backup: starting afresh";
 
 Db OpenDb(const std::string& path, int flags) {
     sqlite3* raw = nullptr;
@@ -171,6 +171,10 @@ std::string BackUpStore(sqlite3* db, const std::string& storePath) {
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
             reason = sqlite3_errstr(rc);
+        } else if (sqlite3_exec(copy.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                                nullptr) != SQLITE_OK) {
+            // The copy is one file on its own: read later, it leaves no journal files about.
+            reason = sqlite3_errmsg(copy.get());
         }
     }
     if (reason.empty()) {
