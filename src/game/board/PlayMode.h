@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tessel {
@@ -25,6 +26,10 @@ struct PlayMode {
     bool Seeded() const { return kind != ModeKind::Normal; }
     bool operator==(const PlayMode&) const = default;
 };
+
+// Where the best of a mode is kept: "best" for normal play, the day's deal under its seed
+// ("dailybest" + seed), a challenge under its number ("levelbest" + level).
+std::string BestKey(const PlayMode& mode);
 
 // The day as a number yyyymmdd, from the local calendar.
 int LocalDate();

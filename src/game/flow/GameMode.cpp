@@ -1,14 +1,17 @@
 #include "game/flow/GameMode.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/Engine.h"
 #include "game/board/Grid.h"
 #include "game/board/Settings.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/fx/Notice.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
 #include "game/tray/ShowHelpCtr.h"
@@ -31,6 +34,16 @@ bool IsPlaying() {
 
 bool IsNormalPlay() {
     return MainState::typePlay == MainState::TypePlay::Normal;
+}
+
+InGameScript* Panel() {
+    MainCanvas* canvas = MainCanvas::Main();
+    return canvas ? canvas->inGameScript : nullptr;
+}
+
+// Sums stop at the largest int rather than wrapping round.
+int AddCapped(int a, int b) {
+    return a > INT_MAX - b ? INT_MAX : a + b;
 }
 
 }  // namespace
@@ -75,7 +88,7 @@ void GameMode::MoveCommitted(int lines, int score) {
     if (!IsNormalPlay())
         return;
     streak = lines > 0 ? streak + 1 : 0;
-    Hold(ModeStats::AfterMove(mode.kind, Stats(mode.kind), lines, streak));
+    Hold(ModeStats::AfterMove(mode.kind, ModeStats::Read(mode.kind), lines, streak));
     CheckTarget(score);
     if (!IsPlaying())
         GameEnded(score);
@@ -86,6 +99,7 @@ void GameMode::NewGame() {
     dealCount = 0;
     streak = 0;
     ended_ = false;
+    passed_ = false;
     if (IsNormalPlay())
         Settings::SetMany(SavedModeValues());
 }
@@ -102,13 +116,19 @@ void GameMode::ReadSaved() {
     dealCount = std::max(0, Settings::ReadInt(kDealKey));
     streak = std::max(0, Settings::ReadInt(kStreakKey));
     ended_ = false;
+    passed_ = false;
 }
 
 void GameMode::Restored(bool restored) {
+    InGameScript* panel = Panel();
+    if (panel)
+        panel->FollowMode();
     if (!restored) {
         NewGame();
         return;
     }
+    // A game saved past its target was acknowledged when it got there.
+    passed_ = mode.kind == ModeKind::Challenge && panel && panel->scoreInt >= mode.target;
     // A restored game in which nothing fits has just ended.
     if (!IsPlaying())
         GameEnded(MainCanvas::Main()->inGameScript->scoreInt);
@@ -133,6 +153,7 @@ std::string GameMode::Start(const PlayMode& next) {
     objects.nextViewerCtr->SetAllBlock();
     objects.planeViewCrt->SetAllBlock();
     objects.helpCtr->HideAllBlock();
+    GiveUp();
     Settings::SetContinue(0);
     mode = next;
     MainCanvas::Main()->Reset(true);
@@ -177,11 +198,43 @@ engine::Task GameMode::SaveAtEndOfFrame() {
     SaveNow();
 }
 
+int GameMode::RunningScore() const {
+    const InGameScript* panel = Panel();
+    if (ended_ || !IsPlaying() || !IsNormalPlay() || !panel || panel->practice)
+        return 0;
+    return panel->scoreInt;
+}
+
+ModeStats GameMode::Stats(ModeKind kind) const {
+    ModeStats s = ModeStats::Read(kind);
+    const InGameScript* panel = Panel();
+    // The crown's best is the best of its mode, whether or not a game of it has ended.
+    if (panel && panel->BestOf().kind == kind && !panel->practice)
+        s.best = std::max(s.best, panel->bestInt);
+    if (kind == ModeKind::Normal)
+        s.best = std::max(s.best, Settings::ReadInt("best"));
+    if (const int score = RunningScore(); score > 0 && mode.kind == kind) {
+        s.played = AddCapped(s.played, 1);
+        s.totalScore = AddCapped(s.totalScore, score);
+        s.best = std::max(s.best, score);
+    }
+    return s;
+}
+
+// A game thrown away for another counts as played, as one that ended would.
+void GameMode::GiveUp() {
+    const int score = RunningScore();
+    if (score <= 0)
+        return;
+    ended_ = true;
+    Settings::SetMany(ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), score));
+}
+
 void GameMode::GameEnded(int score) {
     if (ended_)
         return;
     ended_ = true;
-    Hold(ModeStats::AfterGame(mode.kind, Stats(mode.kind), score));
+    Hold(ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), score));
 }
 
 // Reaching the target opens the next level; the stars follow the score while it climbs.
@@ -198,6 +251,27 @@ void GameMode::CheckTarget(int score) {
     if (mode.level + 1 > maxLevel)
         values.push_back({"maxlevel", mode.level + 1});
     Hold(std::move(values));
+    if (!passed_) {
+        passed_ = true;
+        AcknowledgePass();
+    }
+}
+
+// Once a game: the player hears and reads that the level is done.
+void GameMode::AcknowledgePass() const {
+    if (MainAudio* audio = MainAudio::Main())
+        audio->PlaySound(TypeAudio::SounReady);
+    MainCanvas* canvas = MainCanvas::Main();
+    if (!canvas || !canvas->notice)
+        return;
+    canvas->notice->Show(mode.level < LevelCount()
+                             ? "Target reached \u00b7 level " + std::to_string(mode.level + 1) +
+                                   " open"
+                             : std::string("Target reached \u00b7 every level done"));
+}
+
+int GameMode::Stars(int score) const {
+    return mode.kind == ModeKind::Challenge ? StarsFor(score, mode.target, starShares) : 0;
 }
 
 void GameMode::Hold(std::vector<engine::KeyValue> values) {

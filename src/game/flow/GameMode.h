@@ -67,7 +67,16 @@ class GameMode : public engine::Component {
     // written in one transaction. Nothing of the game when it is not in play.
     void SaveNow();
 
-    ModeStats Stats(ModeKind kind) const { return ModeStats::Read(kind); }
+    // The statistics as the player sees them: the stored ones and the game being played, its
+    // best the crown's when the crown shows that mode.
+    ModeStats Stats(ModeKind kind) const;
+    // The running game is thrown away for a new one: it counts as played.
+    void GiveUp();
+
+    // The challenge's target was reached in this game.
+    bool Passed() const { return passed_; }
+    // Stars a score earns in this game: none outside a challenge.
+    int Stars(int score) const;
 
   private:
     void RequestSave();
@@ -75,11 +84,15 @@ class GameMode : public engine::Component {
     void GameEnded(int score);
     void CheckTarget(int score);
     void Hold(std::vector<engine::KeyValue> values);
+    void AcknowledgePass() const;
+    // The score of a game in play that the statistics count; 0 when none is.
+    int RunningScore() const;
 
     engine::Random draws_ = engine::Random::Portable(1);
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;
     bool ended_ = false;
+    bool passed_ = false;
 };
 
 }  // namespace tessel

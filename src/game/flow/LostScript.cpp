@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -93,6 +95,9 @@ void LostScript::Reset() {
     if (gamoverPanelRec)
         gamoverPanelRec->anchoredPosition = posNormal;
     Show(overBestObj, false);
+    ShowResultLook(false);
+    passed = false;
+    stars = 0;
 }
 
 void LostScript::GameOver(bool /*isGray*/) {
@@ -107,7 +112,31 @@ void LostScript::GameOver(bool /*isGray*/) {
     SetActive(true);
     MainState::state = isAuto ? MainState::State::GameOver : MainState::State::Waiting;
     score = canvas && canvas->inGameScript ? canvas->inGameScript->scoreInt : 0;
+    ShowResult();
     StartTask(WaitSwitch());
+}
+
+void LostScript::ShowResultLook(bool challenge) {
+    for (engine::Node* n : resultObjs)
+        Show(n, challenge);
+    for (engine::Node* n : plainObjs)
+        Show(n, !challenge);
+}
+
+// A challenge says whether it was passed and lights the stars its final score earned.
+void LostScript::ShowResult() {
+    const GameMode* gameMode = GameMode::Main();
+    const bool challenge = gameMode && gameMode->mode.kind == ModeKind::Challenge;
+    passed = challenge && score >= gameMode->mode.target;
+    stars = challenge ? gameMode->Stars(score) : 0;
+    ShowResultLook(challenge);
+    if (!challenge)
+        return;
+    if (resultText)
+        resultText->SetText("Level " + std::to_string(gameMode->mode.level) +
+                            (passed ? " passed" : " not passed"));
+    for (int i = 0; i < 3; ++i)
+        Show(starLit[static_cast<std::size_t>(i)], i < stars);
 }
 
 engine::Task LostScript::WaitSwitch() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Curve.h"
@@ -54,6 +55,15 @@ class LostScript : public engine::Component {
     std::string storeLink;
     // The sound button's icon; the pause menu keeps it in step as its icon 1.
     engine::UiImage* soundIcon = nullptr;
+    // A challenge's result: what shows only then (its line, its stars), what it stands in for
+    // (the title, the score's label), the line itself and the three stars' lit marks.
+    std::vector<engine::Node*> resultObjs;
+    std::vector<engine::Node*> plainObjs;
+    engine::UiText* resultText = nullptr;
+    std::array<engine::Node*, 3> starLit{};
+    // The game that ended was a challenge that reached its target, and the stars it earned.
+    bool passed = false;
+    int stars = 0;
 
     void Preload();
     void Reset();
@@ -88,6 +98,8 @@ class LostScript : public engine::Component {
     void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
     void Shrink(engine::Node* n);
     void Grow(engine::Node* n, engine::Vec3 to, float seconds);
+    void ShowResult();
+    void ShowResultLook(bool challenge);
 };
 
 }  // namespace tessel

@@ -67,6 +67,8 @@ void MainCanvas::CheckPreloadTutorial() {
 
 void MainCanvas::Reset(bool isIngame) {
     if (isIngame) {
+        if (Tutorial* tutorial = MainObjControl::Instant()->tutorial)
+            tutorial->Leave();
         MainState::state = MainState::State::Ingame;
         faderScript->StartTask(faderScript->StartFadeInPanel(inGameScript->group, {}));
     } else {

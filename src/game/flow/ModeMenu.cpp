@@ -67,7 +67,7 @@ std::string ModeLine() {
     }
     if (m.kind == ModeKind::Challenge)
         return "Challenge " + std::to_string(m.level) + " \u00b7 target " +
-               std::to_string(m.target);
+               std::to_string(m.target) + (gameMode->Passed() ? " \u00b7 passed" : "");
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -131,6 +132,8 @@ void PauseScript::MidleTryAgain() {
     MainCanvas& canvas = *MainCanvas::Main();
     canvas.faderScript->FadeInPanel(*canvas.inGameScript->group, {});
     // The interrupted game is given up.
+    if (objects.gameMode)
+        objects.gameMode->GiveUp();
     Settings::SetContinue(0);
     canvas.Reset(true);
 }

@@ -14,6 +14,7 @@ class Node;
 namespace tessel {
 
 class Grid;
+class InGameScript;
 
 // The three-step scripted first game: a fixed board pattern and one fixed piece per step,
 // with a finger showing the move for the first two.
@@ -48,6 +49,13 @@ class Tutorial : public engine::Component {
     void StopFinger();
     void StartFinger();
 
+    // The third step's square is out and its drop ends the tutorial.
+    bool TakesLastDrop() const;
+    // That drop was made: a fresh game from 0 and the stored best, the deal to come its first.
+    void Finish();
+    // A new game replaced the tutorial's before it ended.
+    void Leave();
+
   private:
     // The finger's move lives here rather than in the task's frame, so that a stopped move
     // resumes from the phase and time where it stopped.
@@ -59,6 +67,10 @@ class Tutorial : public engine::Component {
         float elapsed = 0;
     };
     FingerAnim anim_;
+    engine::TaskHandle opening_;
+    bool lastPieceOut_ = false;
+
+    static InGameScript* Panel();
 
     engine::Task RunFinger();
     // Runs the move up to its next wait: 0 for one frame, otherwise seconds.

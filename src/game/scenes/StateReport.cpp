@@ -19,6 +19,7 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/flow/ModeLabel.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/fx/Notice.h"
 #include "game/scenes/ReportedButton.h"
@@ -141,7 +142,16 @@ json Mode(const GameMode& gameMode) {
             {"target", m.target},
             {"deal", gameMode.dealCount},
             {"streak", gameMode.streak},
-            {"levels", gameMode.LevelCount()}};
+            {"levels", gameMode.LevelCount()},
+            {"passed", gameMode.Passed()}};
+}
+
+// The line under the score as the player reads it.
+std::string ModeLabelShown(const engine::Scene& scene) {
+    for (engine::Component* c : scene.components())
+        if (const auto* label = dynamic_cast<const ModeLabel*>(c))
+            return label->text ? std::string(label->text->text()) : std::string();
+    return {};
 }
 
 json Stats(const GameMode& gameMode) {
@@ -163,6 +173,7 @@ json DescribeStateTail(const MainObjControl& obj, json out) {
                        {"reducedMotion", Settings::GetReducedMotion()}};
     if (const GameMode* gameMode = obj.gameMode) {
         out["mode"] = Mode(*gameMode);
+        out["mode"]["label"] = ModeLabelShown(obj.node().scene());
         out["stats"] = Stats(*gameMode);
     }
     return out;
@@ -187,7 +198,8 @@ json Levels(const engine::Scene& scene) {
                 if (unit)
                     out.push_back({{"index", unit->index},
                                    {"open", unit->IsOpenShown()},
-                                   {"stars", unit->StarsShown()}});
+                                   {"stars", unit->StarsShown()},
+                                   {"starPlaces", unit->StarPlacesShown()}});
             break;
         }
     return out;
@@ -228,7 +240,9 @@ json DescribeState(engine::Engine& engine) {
     if (const LostScript* lost = canvas->lostScript)
         out["gameOver"] = {{"scoreShown", lost->scoreText ? lost->scoreText->text() : ""},
                            {"bestShown", lost->bestText ? lost->bestText->text() : ""},
-                           {"newBest", lost->NewBestShown()}};
+                           {"newBest", lost->NewBestShown()},
+                           {"passed", lost->passed},
+                           {"stars", lost->stars}};
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);

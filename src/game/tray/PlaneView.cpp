@@ -238,8 +238,15 @@ void PlaneView::CommitPattem() {
     if (IsTutorial()) {
         MainObjControl::Instant()->tutorial->Next();
     } else {
+        // The tutorial's last square is no move of a game: the real one starts before its deal.
+        Tutorial* tutorial = MainObjControl::Instant()->tutorial;
+        const bool tutorialEnds = tutorial != nullptr && tutorial->TakesLastDrop();
+        if (tutorialEnds) {
+            tutorial->Finish();
+        }
         nextViewerCtr->CheckUpdateNewPattem();
-        if (GameMode* gameMode = MainObjControl::Instant()->gameMode) {
+        GameMode* gameMode = MainObjControl::Instant()->gameMode;
+        if (gameMode != nullptr && !tutorialEnds) {
             gameMode->MoveCommitted(grid->lastLineCount,
                                     MainCanvas::Main()->inGameScript->scoreInt);
         }
