@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::BoardView;
 using testing_support::GameDriver;
 using testing_support::json;
 using testing_support::TempStore;
@@ -201,6 +202,45 @@ TEST(StoreFaultScenario, NoFrameWaitsOnAHeldStore) {
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 60);
     sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
     ::testing::internal::GetCapturedStderr();
+}
+
+// What a program reading `path` finds under `key`, as text.
+std::string ReadOnDisk(const std::string& path, const char* key) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1, &stmt,
+                       nullptr);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
+    std::string value = "(absent)";
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The frame that takes the app to the background ends only once its save is on the disk,
+// and the copy kept for recovery holds it too.
+TEST(StoreFaultScenario, GoingAwayWaitsForTheSaveAndRenewsTheCopy) {
+    TempStore store;
+    { platform::SqliteStore(store.path).SetInt("timeplay", 1); }
+    GameDriver g(store.path);
+    json s = g.Boot();
+    const auto at = BoardView(s["board"]).FirstFit(s["tray"][0]["blocks"]);
+    ASSERT_TRUE(at);
+    g.Drop(0, *at);
+    g.Step(30);
+    const std::string backup = store.path + ".backup";
+    std::filesystem::remove(backup);
+    g.session().headless()->Background();
+    g.session().engine().RunFrame();
+    EXPECT_EQ(ReadOnDisk(store.path, "continue"), "1");
+    const std::string saved = ReadOnDisk(store.path, "continuedata");
+    EXPECT_EQ(saved, g.session().store().GetString("continuedata"));
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    EXPECT_EQ(ReadOnDisk(backup, "continuedata"), saved);
+    EXPECT_EQ(ReadOnDisk(backup, "timeplay"), "1");
 }
 
 #ifdef TESSEL_BINARY
