@@ -335,31 +335,36 @@ TEST(StoreWriterTest, AWriteToAHeldFileReturnsAtOnce) {
     EXPECT_EQ(store.waitingWrites(), 0u);
 }
 
-// A store never switched to WAL that another program holds at start: waited for a while,
-// then the game starts on its values and tells the player.
+// A store never switched to WAL that another program reads or writes at start: waited for
+// up to 2 s, then the game starts on its values and tells the player.
 TEST(StoreWriterTest, AStoreHeldAtStartIsWaitedForThenStartsReadOnly) {
-    StoreFolder folder;
-    ExecOn(folder.store(),
-           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-           "INSERT INTO settings VALUES ('best', 55)");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(folder.store().c_str(), &raw), SQLITE_OK);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder(raw, &sqlite3_close);
-    ASSERT_EQ(sqlite3_exec(raw, "BEGIN; SELECT * FROM settings", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    std::vector<std::string> warnings;
-    std::unique_ptr<platform::SqliteStore> store;
-    const auto took = Timed([&] {
-        ASSERT_NO_THROW(
-            store = std::make_unique<platform::SqliteStore>(folder.store(), Quiet(warnings)));
-    });
-    ASSERT_TRUE(store);
-    EXPECT_GE(took.count(), 1500) << "a moment's hold is waited for";
-    EXPECT_LT(took.count(), 5000);
-    EXPECT_EQ(store->GetInt("best"), 55);
-    EXPECT_TRUE(AnyHolds(Notices(*store), "the file is in use"));
-    store->SetInt("best", 60);
-    EXPECT_EQ(store->GetInt("best"), 60);
+    for (const char* hold : {"BEGIN; SELECT * FROM settings", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(hold);
+        StoreFolder folder;
+        ExecOn(folder.store(),
+               "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+               "INSERT INTO settings VALUES ('best', 55)");
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.store().c_str(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder(raw, &sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(raw, hold, nullptr, nullptr, nullptr), SQLITE_OK);
+        std::vector<std::string> warnings;
+        std::unique_ptr<platform::SqliteStore> store;
+        const auto took = Timed([&] {
+            ASSERT_NO_THROW(
+                store = std::make_unique<platform::SqliteStore>(folder.store(), Quiet(warnings)));
+        });
+        ASSERT_TRUE(store);
+        EXPECT_GE(took.count(), 1500) << "a moment's hold is waited for";
+        EXPECT_LT(took.count(), 3000);
+        EXPECT_EQ(store->GetInt("best"), 55);
+        EXPECT_TRUE(AnyHolds(Notices(*store), "the file is in use"));
+        store->SetInt("best", 60);
+        EXPECT_EQ(store->GetInt("best"), 60);
+        store.reset();
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        EXPECT_EQ(OnDisk(folder.store(), "best"), "55") << "nothing written over the holder's";
+    }
 }
 
 // A full disk, then a file another program holds: the player hears of each cause once.

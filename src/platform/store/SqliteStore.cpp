@@ -112,7 +112,8 @@ SqliteStore::SqliteStore(const std::string& path, Warn warn)
                   recovery.movedTo);
         }
         Tell(recovery.notice);
-        whyNotWritable = OpenForWriting(!recovery.movedTo.empty());
+        whyNotWritable =
+            OpenForWriting(!recovery.movedTo.empty(), recovery.held ? kWriteBusyMs : kStartBusyMs);
     }
     if (db_) {
         select_ = Prepare(db_.get(), kSelect);
@@ -154,15 +155,15 @@ SqliteStore::Db SqliteStore::OpenOrFail(int flags, int busyMs) const {
     return db;
 }
 
-std::string SqliteStore::OpenForWriting(bool afterRecovery) {
+std::string SqliteStore::OpenForWriting(bool afterRecovery, int busyMs) {
     if (afterRecovery) {
         // The player's file is already kept aside: no fresh one here is no reason to stop.
-        db_ = Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kStartBusyMs);
+        db_ = Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs);
         if (!db_) {
             return "no new file can be made in its folder";
         }
     } else {
-        db_ = OpenOrFail(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kStartBusyMs);
+        db_ = OpenOrFail(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs);
     }
     // The first statements also tell a file that is not a database from one that is.
     for (const char* sql : {"PRAGMA journal_mode = WAL", kSchema}) {

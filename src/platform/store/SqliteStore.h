@@ -93,8 +93,9 @@ class SqliteStore final : public engine::KeyValueStore {
     // Opens the path; throws naming it and SQLite's reason when it cannot.
     Db OpenOrFail(int flags, int busyMs) const;
     // Opens the file for writing; the reason when it can only be read, else empty. After a
-    // recovery a file that cannot be made leaves the game on what it keeps in memory.
-    std::string OpenForWriting(bool afterRecovery);
+    // recovery a file that cannot be made leaves the game on what it keeps in memory. A file
+    // held by another program is waited for `busyMs`.
+    std::string OpenForWriting(bool afterRecovery, int busyMs);
     // Opens the file for reading only, as another copy of the game writes it.
     void OpenShared();
     void OpenWriter();

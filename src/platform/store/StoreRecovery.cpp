@@ -64,7 +64,7 @@ bool HoldsSettings(sqlite3* db) {
     return found;
 }
 
-enum class Health { Fine, Missing, Unreadable };
+enum class Health { Fine, Missing, Unreadable, Held };
 
 // Only what says the bytes are wrong counts: a file that is busy or cannot be opened here
 // (no journal in a read-only folder) is for the opening to deal with.
@@ -81,6 +81,9 @@ Health Examine(const std::string& path, bool writable) {
     const std::string answer = QuickCheck(db.get(), rc);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
         return Health::Unreadable;
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        return Health::Held;
     }
     if (rc != SQLITE_OK) {
         return Health::Fine;
@@ -196,6 +199,9 @@ Recovery RecoverStore(const std::string& storePath) {
     const bool haveBackup = fs::exists(backup, ec);
     switch (Examine(storePath, true)) {
         case Health::Fine:
+            return done;
+        case Health::Held:
+            done.held = true;
             return done;
         case Health::Missing:
             if (haveBackup && RestoreFrom(backup, storePath)) {

@@ -18,6 +18,7 @@ std::string BackUpStore(sqlite3* db, const std::string& storePath);
 struct Recovery {
     std::string notice;   // the line for the player, empty when the store was fine
     std::string movedTo;  // where the unreadable file went, empty when it stayed
+    bool held = false;    // another program held the file through the whole wait
 };
 
 // Makes the file at `storePath` one the game can read before it is opened. A file that is
