@@ -303,6 +303,30 @@ TEST_F(HouseAdsTest, BannerDrawsInItsStripAndTheCardOverTheWholeScreen) {
     EXPECT_FLOAT_EQ(card.maxY, kScreen.y);
 }
 
+// Banner after banner, each with the next tip: the line keeps one size on a screen, and the
+// strip under it is opaque.
+TEST_F(HouseAdsTest, EveryTipOfTheBannerIsDrawnAtOneSizeOnAnOpaqueStrip) {
+    for (const engine::Vec2 screen : {engine::Vec2{480, 800}, kScreen, engine::Vec2{1080, 2400}}) {
+        std::vector<float> sizes;
+        for (std::size_t i = 0; i < HouseAds::Tips().size(); ++i) {
+            auto banner = ShownBanner();
+            Frames(40);
+            engine::DrawList list;
+            ads.Draw(list, screen);
+            for (const engine::DrawCommand& c : list.commands) {
+                if (c.kind == engine::DrawCommand::Kind::Text) {
+                    sizes.push_back(c.pixelSize);
+                } else if (c.first == 0) {
+                    EXPECT_EQ(list.vertices[list.indices[0]].color.a, 1.0f) << "the strip";
+                }
+            }
+        }
+        ASSERT_EQ(sizes.size(), HouseAds::Tips().size());
+        for (float size : sizes)
+            EXPECT_FLOAT_EQ(size, sizes[0]) << "on " << screen.x << " x " << screen.y;
+    }
+}
+
 // The colours the overlay's triangles give the point `p`, in drawing order (the last on top).
 std::vector<engine::Color> ColoursAt(const engine::DrawList& list, engine::Vec2 p) {
     std::vector<engine::Color> out;

@@ -119,23 +119,21 @@ TEST_F(ShareTest, NoticeHoldsThenFadesOnUnscaledTimeAndHides) {
 // after it is shown as authored again.
 TEST_F(ShareTest, ALongNoticeWidensThePillWithinTheScreenThenTakesASmallerFont) {
     auto& pill = *notice->node().GetComponent<engine::UiRect>();
-    const float authoredWidth = pill.sizeDelta.x;
-    const float authoredFont = notice->text->fontSize;
+    notice->pill = &pill;
     for (const std::string& line :
          {std::string("Link copied"), std::string("Your progress can't be saved: disk full"),
-          std::string(120, 'w'), std::string("Link copied")}) {
+          std::string("Damaged save, no backup: starting afresh"), std::string(120, 'w'),
+          std::string("Link copied")}) {
         SCOPED_TRACE(line);
         notice->Show(line);
         EXPECT_EQ(notice->Current(), line);
-        EXPECT_GE(pill.sizeDelta.x, authoredWidth);
-        EXPECT_LE(pill.sizeDelta.x, notice->widestPill);
-        EXPECT_LE(notice->text->fontSize, authoredFont);
-        // DejaVu Sans Bold runs at most about 0.66 em a character.
-        EXPECT_LE(line.size() * 0.66f * notice->text->fontSize, pill.sizeDelta.x);
+        EXPECT_GE(pill.sizeDelta.x, notice->minWidth);
+        EXPECT_LE(pill.sizeDelta.x, notice->maxWidth);
+        EXPECT_LE(notice->text->fontSize, notice->fontSize);
+        EXPECT_LE(line.size() * notice->advance * notice->text->fontSize,
+                  pill.sizeDelta.x - 2 * notice->padding + 0.01f);
     }
-    EXPECT_FLOAT_EQ(notice->text->fontSize, authoredFont) << "a short line takes its own font";
-    notice->Show(std::string(120, 'w'));
-    EXPECT_LT(notice->text->fontSize, authoredFont);
+    EXPECT_FLOAT_EQ(notice->text->fontSize, notice->fontSize) << "a short line takes its own font";
 }
 
 TEST_F(ShareTest, ASecondNoticeStartsItsTimeAgain) {

@@ -71,6 +71,9 @@ std::uint64_t Seed(const Options& o) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// One command stays short enough that the next one (quit among them) is read in time.
+constexpr long kMaxStep = 1'000'000;
+
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
 std::string_view Trim(std::string_view s) {
@@ -218,8 +221,8 @@ std::string Session::Run(std::string_view line) {
     engine::Vec2 p;
     if (cmd == "step") {
         long n = 0;
-        if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0)
-            return "error: step takes one whole number of frames, 0 or more";
+        if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0 || n > kMaxStep)
+            return "error: step takes one whole number of frames, 0 to 1000000";
         for (long i = 0; i < n && !engine_->quitRequested(); ++i)
             engine_->RunFrame();
     } else if (cmd == "press" || cmd == "move") {
@@ -235,7 +238,9 @@ std::string Session::Run(std::string_view line) {
         const std::string path(After(line, cmd));
         if (path.empty())
             return "error: screenshot takes a file path";
-        return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+        return platform_->renderer().Screenshot(path)
+                   ? "ok"
+                   : "error: could not write the screenshot " + path;
     } else if (cmd == "panel") {
         if (words.size() != 2)
             return "error: panel takes one name: levels, stats or none";

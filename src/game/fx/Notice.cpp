@@ -12,33 +12,17 @@ namespace tessel {
 
 namespace {
 
-// DejaVu Sans Bold runs about this wide per character, in ems, with room to spare.
-constexpr float kCharWidth = 0.66f;
-constexpr float kPillMargin = 40;
+// Letters, not bytes: "·" is two bytes and one letter.
+std::size_t Letters(std::string_view line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
 
 }  // namespace
 
 void Notice::Awake() {
     node().SetActive(false);
-    if (const auto* pill = node().GetComponent<engine::UiRect>())
-        pillWidth_ = pill->sizeDelta.x;
-    if (text)
-        fontSize_ = text->fontSize;
-}
-
-// The authored pill holds a short line ("Link copied"); a longer one keeps inside the screen.
-void Notice::FitTo(std::string_view line) {
-    auto* pill = node().GetComponent<engine::UiRect>();
-    auto* box = text ? text->node().GetComponent<engine::UiRect>() : nullptr;
-    if (!pill || !box || fontSize_ <= 0)
-        return;
-    const float chars = static_cast<float>(line.size());
-    const float fontSize = std::min(fontSize_, (widestPill - kPillMargin) / (chars * kCharWidth));
-    const float width = std::clamp(chars * kCharWidth * fontSize + kPillMargin, pillWidth_,
-                                   std::max(pillWidth_, widestPill));
-    text->fontSize = fontSize;
-    box->sizeDelta.x = width - kPillMargin / 2;
-    pill->sizeDelta.x = width;
 }
 
 void Notice::Show(std::string_view line) {
@@ -46,12 +30,24 @@ void Notice::Show(std::string_view line) {
         return;
     if (text)
         text->SetText(line);
-    FitTo(line);
+    FitPill(line);
     if (group)
         group->alpha = 1;
     node().SetActive(true);
     StopTask(running_);
     running_ = StartTask(HoldAndFade());
+}
+
+void Notice::FitPill(std::string_view line) {
+    if (!pill || !text)
+        return;
+    const float words = static_cast<float>(Letters(line)) * fontSize * advance;
+    const float room = maxWidth - 2 * padding;
+    text->fontSize = words > room ? fontSize * room / words : fontSize;
+    const float width = std::clamp(std::min(words, room) + 2 * padding, minWidth, maxWidth);
+    pill->sizeDelta.x = width;
+    if (auto* textRect = text->node().GetComponent<engine::UiRect>())
+        textRect->sizeDelta.x = width - 2 * padding;
 }
 
 std::string_view Notice::Current() const {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class UiGroup;
+class UiRect;
 class UiText;
 }  // namespace engine
 
@@ -19,10 +20,17 @@ class Notice : public engine::Component {
   public:
     engine::UiText* text = nullptr;
     engine::UiGroup* group = nullptr;
+    // The pill grows with its line, up to maxWidth, and the words shrink past that, so a long
+    // line ("Your progress can't be saved: …") stays inside it. Widths in reference units;
+    // advance is a letter's mean width as a share of the font size.
+    engine::UiRect* pill = nullptr;
+    float minWidth = 360;
+    float maxWidth = 680;
+    float padding = 28;
+    float advance = 0.62f;
+    float fontSize = 36;
     float holdSeconds = 1.4f;
     float fadeSeconds = 0.4f;
-    // A longer line widens the pill up to this (reference units), then takes a smaller font.
-    float widestPill = 680;
 
     void Awake() override;
     // A new line replaces one still on screen and starts its time again.
@@ -31,10 +39,8 @@ class Notice : public engine::Component {
     std::string_view Current() const;
 
   private:
+    void FitPill(std::string_view line);
     engine::Task HoldAndFade();
-    void FitTo(std::string_view line);
-    float pillWidth_ = 0;
-    float fontSize_ = 0;
     engine::TaskHandle running_;
 };
 

@@ -184,10 +184,13 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                               sprite("newBestRaysSprite", "sunburst"),
                               ReadColor(rays.value("color", Json()), {1, 0.85f, 0.45f, 0.45f}));
     AddMotion(sunburst, rays);
+    // A deeper tint keeps the white words readable on it.
     auto& ribbon =
-        ui.Image(mark, "Ribbon", {0.5f, 0.5f}, {0, 0}, newBestSize, sprite("newBest", "new_best"));
+        ui.Image(mark, "Ribbon", {0.5f, 0.5f}, {0, 0}, newBestSize, sprite("newBest", "new_best"),
+                 ReadColor(g.value("newBestColor", Json()), {1, 1, 1, 1}));
     AddSwellOnShow(mark, ribbon, g.value("newBestSwell", Json::object()));
-    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 6}, {220, 50}, Float(g, "newBestFont", 28), text,
+    // The band is centred on the ribbon; the words sit in the middle of its stitching.
+    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 0}, {220, 50}, Float(g, "newBestFont", 28), text,
             engine::TextAlign::Center)
         .SetText(g.value("newBestText", std::string("New best!")));
     ui.Image(ribbon, "Star", {0, 1}, {40, -12}, {56, 56}, sprite("newBestStar", "new_best_star"));

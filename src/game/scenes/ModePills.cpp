@@ -29,6 +29,8 @@ void AddModePills(const ScreenParts& parts, engine::Node& panel, float y) {
     const float iconSize = Float(m, "iconSize", size.y * 0.42f);
     const float iconX = Float(m, "iconX", 30);
     const engine::Color text = ReadColor(parts.ui.value("textColor", Json()));
+    // A deeper tint of the jewel pills, for the white words on them.
+    const engine::Color pillTint = ReadColor(parts.ui.value("pillTint", Json()), {1, 1, 1, 1});
     struct Pill {
         const char* name;
         const char* label;
@@ -43,8 +45,9 @@ void AddModePills(const ScreenParts& parts, engine::Node& panel, float y) {
     const Json& labels = m.value("labels", Json::object());
     float x = -(size.x + gap) / 2;
     for (const Pill& p : pills) {
-        auto& button = ui.Image(panel, p.name, {0.5f, 0.5f}, {x, y + Float(m, "dy", 0)}, size,
-                                parts.assets.GetSprite(m.value(p.name, std::string(p.face))));
+        auto& button =
+            ui.Image(panel, p.name, {0.5f, 0.5f}, {x, y + Float(m, "dy", 0)}, size,
+                     parts.assets.GetSprite(m.value(p.name, std::string(p.face))), pillTint);
         ui.Image(button, "Icon", {0, 0.5f}, {iconX, 0}, Vec2(1, 1) * iconSize,
                  parts.assets.GetSprite(icons.value(p.name, std::string(p.icon))))
             .GetComponent<engine::UiImage>()

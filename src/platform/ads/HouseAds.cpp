@@ -17,7 +17,8 @@ constexpr double kEpsilon = 1e-9;
 // DejaVu Sans Bold's mean advance, in ems, for fitting a line to a width.
 constexpr float kMeanAdvance = 0.64f;
 
-const engine::Color kStrip{0.075f, 0.085f, 0.19f, 0.97f};
+// Opaque: nothing of the game shows through the strip.
+const engine::Color kStrip{0.075f, 0.085f, 0.19f, 1};
 const engine::Color kHairline{1, 1, 1, 0.14f};
 const engine::Color kStripText{0.86f, 0.89f, 1.0f, 0.85f};
 const engine::Color kShade{0.03f, 0.035f, 0.09f, 1};
@@ -111,13 +112,19 @@ void DrawCloseMark(engine::DrawList& list, const HouseAds::Box& mark, float dp) 
     Stroke(list, {c.x + arm, c.y - arm}, {c.x - arm, c.y + arm}, width, engine::Color::White());
 }
 
+// The text size at which `text` is no wider than `width`, at most `pixels`.
+float FitPixels(std::string_view text, float pixels, float width) {
+    if (text.empty())
+        return pixels;
+    return std::min(pixels, width / (kMeanAdvance * static_cast<float>(text.size())));
+}
+
 // One centred line no wider than `width`.
 void Line(engine::DrawList& list, std::string_view text, engine::Vec2 centre, float pixels,
           float width, engine::Color c) {
     if (text.empty())
         return;
-    const float fit = width / (kMeanAdvance * static_cast<float>(text.size()));
-    list.AddText(engine::kOverlayLayer, text, centre, std::min(pixels, fit), c,
+    list.AddText(engine::kOverlayLayer, text, centre, FitPixels(text, pixels, width), c,
                  engine::TextAlign::Center, true);
 }
 
@@ -130,6 +137,14 @@ std::string_view BannerLine(int tip) {
         return out;
     }();
     return lines[static_cast<std::size_t>(tip) % lines.size()];
+}
+
+// Every tip at one size, the one at which the longest fits, so the strip does not change its
+// look from tip to tip.
+float BannerPixels(float pixels, float width) {
+    for (int i = 0; i < static_cast<int>(HouseAds::Tips().size()); ++i)
+        pixels = FitPixels(BannerLine(i), pixels, width);
+    return pixels;
 }
 
 }  // namespace
@@ -345,8 +360,9 @@ void HouseAds::DrawBanner(engine::DrawList& list, engine::Vec2 screen, const Hou
     const Box box = BannerBox(screen, b.size());
     FillBox(list, box, kStrip);
     FillBox(list, {box.x, box.y, box.w, std::max(1.0f, dp)}, kHairline);
-    Line(list, BannerLine(b.tip()), {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, 14 * dp,
-         box.w - 24 * dp, kStripText);
+    const float width = box.w - 24 * dp;
+    Line(list, BannerLine(b.tip()), {box.x + box.w * 0.5f, box.y + box.h * 0.5f},
+         BannerPixels(14 * dp, width), width, kStripText);
 }
 
 HouseAds::Box HouseAds::CardBox(engine::Vec2 screen) {
