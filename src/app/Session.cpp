@@ -65,13 +65,6 @@ std::string AssetRoot(const Options& o) {
     return TESSEL_ASSET_DIR;
 }
 
-std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o) {
-    if (o.memoryStore)
-        return std::make_unique<platform::MemoryStore>();
-    const std::string path = o.storePath ? *o.storePath : platform::SqliteStore::DefaultPath();
-    return std::make_unique<platform::SqliteStore>(path);
-}
-
 std::uint64_t Seed(const Options& o) {
     if (o.seed != 0)
         return o.seed;
@@ -132,7 +125,7 @@ Session::Session(const Options& options) : options_(options) {
         throw std::runtime_error(
             "game data not found in " + assets +
             " (build with `make`, or point --assets at the build's assets folder)");
-    store_ = OpenStore(options_);
+    OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
     if (options_.headless || options_.automation) {
         headless_ = std::make_unique<platform::HeadlessPlatform>(options_.width, options_.height);
@@ -149,6 +142,17 @@ Session::Session(const Options& options) : options_(options) {
     tessel::RegisterScenes(
         *engine_, {.fps = options_.fps, .demo = options_.demo, .demoSpeed = options_.demoSpeed});
     engine_->LoadScene(tessel::kLoadingScene);
+}
+
+void Session::OpenStore() {
+    if (options_.memoryStore) {
+        store_ = std::make_unique<platform::MemoryStore>();
+        return;
+    }
+    auto sqlite = std::make_unique<platform::SqliteStore>(
+        options_.storePath ? *options_.storePath : platform::SqliteStore::DefaultPath());
+    sqlite_ = sqlite.get();
+    store_ = std::move(sqlite);
 }
 
 void Session::MakeServices() {
@@ -196,7 +200,16 @@ std::string Session::FrameStatsLine() const {
     return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
 }
 
+// A bot reads what a command did only once it is in the file, so a kill right after the
+// answer keeps it; the game's own frames never wait so.
 std::string Session::Execute(std::string_view line) {
+    std::string answer = Run(line);
+    if (sqlite_)
+        sqlite_->Flush();
+    return answer;
+}
+
+std::string Session::Run(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty())
         return "error: empty command";

@@ -18,6 +18,7 @@ class SdlPlatform;
 class SdlImageCodec;
 class HouseAds;
 class RecordedShare;
+class SqliteStore;
 }  // namespace platform
 
 namespace app {
@@ -51,6 +52,8 @@ class Session {
 
   private:
     bool Finished(long frames) const;
+    void OpenStore();
+    std::string Run(std::string_view line);
     // The commands without arguments.
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
@@ -59,6 +62,7 @@ class Session {
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
+    platform::SqliteStore* sqlite_ = nullptr;  // the store, when it is a file
     std::unique_ptr<platform::SdlImageCodec> codec_;
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;

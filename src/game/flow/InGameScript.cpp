@@ -56,7 +56,7 @@ void InGameScript::StoreBest(int value) const {
     if (bestOf_.kind == ModeKind::Normal)
         Settings::SetBest(value);
     else
-        Settings::SetMany({{BestKey(bestOf_), value}});
+        Settings::SetMany({{BestKey(bestOf_), value, engine::Write::Raise}});
 }
 
 void InGameScript::FollowMode() {
@@ -89,7 +89,7 @@ void InGameScript::ResetScore() {
 
 void InGameScript::ResetBest() {
     bestInt = 0;
-    Settings::SetBest(0);
+    Settings::ClearBest();
 }
 
 void InGameScript::SetScoreContinue(int value) {

@@ -111,6 +111,8 @@ void LostScript::Reset() {
 
 void LostScript::GameOver(bool /*isGray*/) {
     GameMode::ClearSave();
+    // A copy of the store for recovery, taken once this frame's writes are in.
+    Settings::KeepCopy();
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->inGameScript)
         canvas->inGameScript->KeepBest();

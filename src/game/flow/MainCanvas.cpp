@@ -1,5 +1,6 @@
 #include "game/flow/MainCanvas.h"
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/UiGroup.h"
 #include "game/board/Grid.h"
@@ -14,6 +15,7 @@
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/fx/CameraScript.h"
+#include "game/fx/Notice.h"
 #include "game/tray/NextViewerControl.h"
 
 namespace tessel {
@@ -33,6 +35,15 @@ void MainCanvas::Start() {
         gameMode && MainState::typePlay == MainState::TypePlay::Normal)
         gameMode->ResumeLast();
     Reset(false);
+}
+
+// What the store has to tell the player (restored, cannot be saved), one line at a time.
+void MainCanvas::Update() {
+    if (!notice || !notice->Current().empty())
+        return;
+    const std::string line = engine().store().TakeNotice();
+    if (!line.empty())
+        notice->Show(line);
 }
 
 void MainCanvas::Preload() {
