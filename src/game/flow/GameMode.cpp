@@ -260,7 +260,7 @@ std::vector<engine::KeyValue> GameMode::SavedGameValues() const {
     const InGameScript& panel = *MainCanvas::Main()->inGameScript;
     const std::string bestKey = BestKey(mode);
     if (!panel.practice && panel.scoreInt > Settings::ReadInt(bestKey))
-        values.push_back({bestKey, panel.scoreInt});
+        values.push_back({bestKey, panel.scoreInt, engine::Write::Raise});
     return values;
 }
 
