@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "TestWav.h"
@@ -67,6 +70,29 @@ TEST_F(SdlAudioTest, ThirtyTwoVoicesAtOnce) {
         ASSERT_NE(audio->Play(clip, 1, true), engine::kNoVoice) << i;
     }
     EXPECT_EQ(audio->Play(clip, 1, true), engine::kNoVoice);
+}
+
+// A machine without a sound card, on any machine: ALSA with a configuration that names no
+// device at all, so its default device cannot be found and the library has errors to tell.
+TEST(SdlAudioNoCard, TheAlsaLibraryPrintsNothingWhileTheDeviceIsSought) {
+    const std::string config = ::testing::TempDir() + "sdl_audio_no_card.conf";
+    std::ofstream(config) << "# no devices\n";
+    ASSERT_EQ(setenv("ALSA_CONFIG_PATH", config.c_str(), 1), 0);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+
+    ::testing::internal::CaptureStderr();
+    bool opened = true;
+    try {
+        SdlAudio audio;
+    } catch (const std::runtime_error&) {
+        opened = false;
+    }
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_FALSE(opened) << "no device was configured";
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace

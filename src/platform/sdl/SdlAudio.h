@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AudioDevice.h"
+#include "platform/sdl/SdlAlsaQuiet.h"
 #include "platform/sdl/SdlDeleter.h"
 
 namespace platform {
@@ -39,6 +40,7 @@ class SdlAudio final : public engine::AudioDevice {
     // The channel of a voice still holding its play; -1 otherwise.
     int ChannelOf(engine::VoiceId voice) const;
 
+    SdlAlsaQuiet alsaQuiet_;  // first in, last out: quiet from the probe to the close
     std::vector<Clip> clips_;
     std::string noName_;                  // what an unknown clip is called
     std::array<int, kChannels> plays_{};  // plays started on each channel so far
