@@ -11,6 +11,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core xvfb xauth xdotool sqlite3
+# Only `make package` needs these: Debian's package checker and the AppStream validator.
+PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -74,9 +76,12 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# A .deb of the game in $(BUILD)
+# A .deb of the game in $(BUILD), refused when Debian's checker finds an error in it.
 package: build
-	cd $(BUILD) && cpack -G DEB
+	$(call install-missing,$(PACKAGE_PACKAGES))
+	cd $(BUILD) && rm -f tessel_*.deb && cpack -G DEB
+	lintian --allow-root --fail-on error $(BUILD)/tessel_*.deb
+	appstreamcli validate --no-net $(BUILD)/packaging/com.tessel.game.metainfo.xml
 
 # The demo plays 1,000 games headless; fails on a stuck game or memory that keeps growing.
 soak: build

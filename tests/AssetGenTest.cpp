@@ -164,6 +164,10 @@ std::vector<SpriteSize> ExpectedScreenSprites() {
         {"sunburst", 1024, 1024},    {"notice_pill", 512, 112},  {"banner_strip", 256, 160},
         {"app_icon", 256, 256},      {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
     };
+    // The app's icon at every size a desktop asks for.
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+        v.push_back({"app_icon_" + std::to_string(size), size, size});
+    }
     // The pictures of the mode buttons and the lists' close mark.
     for (const char* icon : {"icon_daily", "icon_challenges", "icon_stats", "icon_close"}) {
         v.push_back({icon, 128, 128});

@@ -13,8 +13,9 @@
 #
 # Inside the root it:
 #   1. apt-get installs the .deb, so apt resolves its Depends (nothing else is added first);
-#   2. checks Installed-Size stays under 5 MB, no library is missing (ldd), and the menu entry
-#      and icons sit where freedesktop looks;
+#   2. checks Installed-Size stays under 5 MB, no library is missing (ldd), the menu entry
+#      and icons sit where freedesktop looks, and the copyright, changelog, manual page and
+#      AppStream metadata are there;
 #   3. runs the game headless as a plain user from / and from an unrelated folder, with the
 #      default store, so the data must be found beside the binary and the store made in $HOME;
 #   4. installs Xvfb and runs the .desktop Exec line as it stands in a window for 3 s
@@ -100,14 +101,19 @@ dpkg -s tessel | grep -E '^(Version|Installed-Size|Depends):'
 
 size=$(dpkg-query -W -f='${Installed-Size}' tessel)
 check "Installed-Size ${size} KB under 5120 KB" test "$size" -lt 5120
-missing=$(ldd /usr/bin/tessel | grep 'not found' || true)
+missing=$(ldd /usr/games/tessel | grep 'not found' || true)
 [ -z "$missing" ] || echo "$missing"
 check "every shared library found" test -z "$missing"
 desktop=/usr/share/applications/tessel.desktop
 check "menu entry at $desktop" test -f "$desktop"
-for size_dir in 256x256 512x512; do
+for size in 16 22 24 32 48 64 128 256 512; do
+    size_dir=${size}x${size}
     check "icon at /usr/share/icons/hicolor/$size_dir/apps/tessel.png" \
         test -s "/usr/share/icons/hicolor/$size_dir/apps/tessel.png"
+done
+for file in /usr/share/doc/tessel/copyright /usr/share/doc/tessel/changelog.gz \
+    /usr/share/man/man6/tessel.6.gz /usr/share/metainfo/com.tessel.game.metainfo.xml; do
+    check "$file installed" test -s "$file"
 done
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 echo "Exec line: $exec_line"
@@ -116,7 +122,9 @@ id player >/dev/null 2>&1 || useradd -m player
 mkdir -p /tmp/deb-check/elsewhere
 chmod 1777 /tmp/deb-check /tmp/deb-check/elsewhere
 as_player() { # as_player DIR COMMAND: runs COMMAND from DIR as the plain user
-    su player -s /bin/bash -c "cd '$1' && HOME=/home/player $2"
+    # A plain user's PATH on Debian, where /usr/games is part of it.
+    su player -s /bin/bash -c \
+        "cd '$1' && HOME=/home/player PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games $2"
 }
 for place in root:/ elsewhere:/tmp/deb-check/elsewhere; do
     dir=${place#*:}
