@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -47,13 +48,15 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at) {
 class InstallLayoutTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        prefix = fs::path(::testing::TempDir()) / "tessel_install";
+        // One tree per test process: the tests run side by side.
+        prefix = fs::path(::testing::TempDir()) / ("tessel_install_" + std::to_string(getpid()));
         fs::remove_all(prefix);
         const std::string cmd = std::string(TESSEL_CMAKE) +
                                 " --install " TESSEL_BUILD_DIR " --prefix " + prefix.string() +
                                 " > /dev/null";
         installed = std::system(cmd.c_str()) == 0;
     }
+    static void TearDownTestSuite() { fs::remove_all(prefix); }
     void SetUp() override { ASSERT_TRUE(installed); }
 
     static inline fs::path prefix;
