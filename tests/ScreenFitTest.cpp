@@ -62,6 +62,47 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Square", {1000, 1000}, 6.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window resized is fitted as a fresh start at its new size: the same camera, the board's
+// corners on the same pixels, the backdrop over the whole view.
+TEST(ScreenRefitTest, AResizedScreenFitsAsAFreshStartAtThatSize) {
+    struct Fitted {
+        fakes::FakeEngine fe;
+        engine::Sprite sprite = WideSprite();
+        engine::Camera* cam = nullptr;
+        engine::Node* bg = nullptr;
+        explicit Fitted(engine::Vec2 screen) : fe(screen) {
+            fe.Load([&](engine::Scene& s) {
+                cam = &s.CreateNode("Camera").AddComponent<engine::Camera>();
+                bg = &s.CreateNode("BG");
+                bg->AddComponent<engine::SpriteRenderer>().sprite = &sprite;
+                auto& fit = s.CreateNode("Screen").AddComponent<tessel::ScreenCtr>();
+                fit.cam = cam;
+                fit.BG = bg;
+                fit.orthographicSizeMin = 6;
+                fit.distanceEdge = 1;
+                fit.Fix(8, 8);
+            });
+        }
+    };
+    Fitted resized({540, 960});
+    for (const engine::Vec2 size : {engine::Vec2{405, 900}, engine::Vec2{360, 800},
+                                    engine::Vec2{800, 600}, engine::Vec2{540, 960}}) {
+        SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+        resized.fe.platform.screen = size;
+        resized.fe.engine.RunFrame();
+        Fitted fresh(size);
+        EXPECT_NEAR(resized.cam->halfHeight, fresh.cam->halfHeight, 1e-4);
+        for (const engine::Vec2 corner : {engine::Vec2{-0.5f, -0.5f}, engine::Vec2{7.5f, 7.5f}}) {
+            const engine::Vec2 a = resized.cam->WorldToScreen(corner);
+            const engine::Vec2 b = fresh.cam->WorldToScreen(corner);
+            EXPECT_NEAR(a.x, b.x, 1.0f);
+            EXPECT_NEAR(a.y, b.y, 1.0f);
+        }
+        EXPECT_NEAR(resized.bg->localScale.x, fresh.bg->localScale.x, 1e-4);
+        EXPECT_NEAR(resized.bg->localScale.y, fresh.bg->localScale.y, 1e-4);
+    }
+}
+
 class BackdropTest : public ::testing::Test {
   protected:
     fakes::FakeEngine fe{{540, 960}};

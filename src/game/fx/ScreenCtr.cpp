@@ -10,11 +10,18 @@ namespace tessel {
 void ScreenCtr::Fix(int numberRow, int numberCol) {
     row = numberRow;
     col = numberCol;
+    fittedFor_ = engine().ScreenSize();
     const float aspect = cam->aspect();
     // With this half-height the view is exactly the board's columns plus the margin wide.
     const float needed = (distanceEdge + static_cast<float>(col)) / (2 * aspect);
     cam->halfHeight = orthographicSizeMin > needed ? orthographicSizeMin : needed;
     ScaleToFitBg();
+}
+
+void ScreenCtr::Update() {
+    if (col > 0 && !(engine().ScreenSize() == fittedFor_)) {
+        Fix(row, col);
+    }
 }
 
 void ScreenCtr::ScaleToFitBg() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Camera;
@@ -9,7 +10,9 @@ class Node;
 
 namespace tessel {
 
-// Fits the game camera to the board's width once, then stretches the backdrop over the view.
+// Fits the game camera to the board's width, then stretches the backdrop over the view; fitted
+// again whenever the screen changes size (a window resized or turned), as a fresh start at the
+// new size would be.
 class ScreenCtr : public engine::Component {
   public:
     engine::Camera* cam = nullptr;
@@ -21,6 +24,10 @@ class ScreenCtr : public engine::Component {
 
     void Fix(int row, int col);
     void ScaleToFitBg();
+    void Update() override;
+
+  private:
+    engine::Vec2 fittedFor_{};  // the screen size of the last fit
 };
 
 }  // namespace tessel
