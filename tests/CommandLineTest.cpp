@@ -99,6 +99,12 @@ TEST(DemoOption, AddsTheDemoAndItsSpeed) {
     EXPECT_EQ(fast.options->demoSpeed, 7);
 }
 
+TEST(FullscreenOption, IsOffUnlessAsked) {
+    EXPECT_FALSE(Parse({}).options->fullscreen);
+    EXPECT_TRUE(Parse({"--fullscreen"}).options->fullscreen);
+    EXPECT_FALSE(Parse({"--fullscreen=1"}).options) << "a flag takes no value";
+}
+
 TEST(FrameStatsOption, IsOffUnlessAsked) {
     EXPECT_FALSE(Parse({}).options->frameStats);
     const app::ParseResult r = Parse({"--frame-stats", "--seconds", "3"});

@@ -114,6 +114,32 @@ TEST_F(SdlPlatformTest, BackKeysButNotTheirRepeats) {
     }
 }
 
+// F11 and Alt+Enter switch fullscreen on and off again; a held key, or Enter alone, do not.
+TEST_F(SdlPlatformTest, FullscreenFollowsF11AndAltEnter) {
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        Uint8 repeat;
+        bool fullscreen;  // after the key
+    };
+    ASSERT_FALSE(platform->fullscreen());
+    for (const Case& c :
+         {Case{SDL_SCANCODE_F11, 0, 0, true}, Case{SDL_SCANCODE_F11, 0, 1, true},
+          Case{SDL_SCANCODE_RETURN, 0, 0, true}, Case{SDL_SCANCODE_RETURN, KMOD_LALT, 0, false},
+          Case{SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, true}, Case{SDL_SCANCODE_F11, 0, 0, false}}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = c.code;
+        e.key.keysym.mod = c.mod;
+        e.key.repeat = c.repeat;
+        Push(e);
+        const engine::PlatformEvents ev = Frame();
+        EXPECT_EQ(platform->fullscreen(), c.fullscreen)
+            << SDL_GetScancodeName(c.code) << " mod " << c.mod << " repeat " << int(c.repeat);
+        EXPECT_FALSE(ev.backKey);
+    }
+}
+
 TEST_F(SdlPlatformTest, BackgroundAndForegroundAreReportedOncePerTransition) {
     Window(SDL_WINDOWEVENT_MINIMIZED);
     Window(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -65,6 +65,8 @@ std::string Usage() {
            "  --fps               show the frame time and rate at the top left\n"
            "  --frame-stats       on exit, write to standard error how many frames ran and were\n"
            "                      shown, in all and with the finger down\n"
+           "  --fullscreen        start the window over the whole desktop (F11 or Alt+Enter\n"
+           "                      switch it; the last choice is kept)\n"
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
@@ -95,6 +97,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.frameStats = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--size") {

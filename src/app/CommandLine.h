@@ -23,6 +23,7 @@ struct Options {
     bool fps = false;              // the frame-time line
     bool frameStats = false;       // frames run and shown, on stderr at exit
     bool demo = false;             // the game plays itself
+    bool fullscreen = false;       // the window starts over the whole desktop
     std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;
 };

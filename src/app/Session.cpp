@@ -71,6 +71,9 @@ std::uint64_t Seed(const Options& o) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The window's last fullscreen choice, 1 or 0 (a --fullscreen start alone does not change it).
+constexpr std::string_view kFullscreenKey = "fullscreen";
+
 // One command stays short enough that the next one (quit among them) is read in time.
 constexpr long kMaxStep = 1'000'000;
 
@@ -131,8 +134,11 @@ Session::Session(const Options& options) : options_(options) {
         headless_ = std::make_unique<platform::HeadlessPlatform>(options_.width, options_.height);
         platform_ = headless_.get();
     } else {
-        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height);
+        const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
+        window_ =
+            std::make_unique<platform::SdlPlatform>(options_.width, options_.height, fullscreen);
         platform_ = window_.get();
+        keptFullscreen_ = window_->fullscreen();
     }
     MakeServices();
     engine_ = std::make_unique<engine::Engine>(
@@ -187,8 +193,16 @@ void Session::RunLoop() {
     long frames = 0;
     while (!engine_->quitRequested() && !Finished(frames)) {
         engine_->RunFrame();
+        KeepFullscreen();
         ++frames;
     }
+}
+
+void Session::KeepFullscreen() {
+    if (!window_ || window_->fullscreen() == keptFullscreen_)
+        return;
+    keptFullscreen_ = window_->fullscreen();
+    store_->SetInt(kFullscreenKey, keptFullscreen_ ? 1 : 0);
 }
 
 void Session::FinalScreenshot() {

@@ -36,6 +36,8 @@ class Session {
     engine::KeyValueStore& store() { return *store_; }
     // The scripted platform, when headless (null with a window).
     platform::HeadlessPlatform* headless() { return headless_.get(); }
+    // The window, when there is one (null headless).
+    platform::SdlPlatform* window() { return window_.get(); }
     platform::HouseAds& ads() { return *ads_; }
     // What was shared, when headless (null with a window).
     platform::RecordedShare* recordedShare() { return recordedShare_; }
@@ -52,6 +54,8 @@ class Session {
 
   private:
     bool Finished(long frames) const;
+    // The window's fullscreen choice goes to the store when the player changes it.
+    void KeepFullscreen();
     void OpenStore();
     std::string Run(std::string_view line);
     // The commands without arguments.
@@ -73,6 +77,7 @@ class Session {
     platform::RecordedShare* recordedShare_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
+    bool keptFullscreen_ = false;
 };
 
 }  // namespace app

@@ -14,7 +14,7 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 }  // namespace
 
-SdlPlatform::SdlPlatform(int width, int height) {
+SdlPlatform::SdlPlatform(int width, int height, bool fullscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no display available (SDL: ") + SDL_GetError() +
                                  "); run with --headless or set DISPLAY");
@@ -29,7 +29,9 @@ SdlPlatform::SdlPlatform(int width, int height) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_.reset(SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
     if (!window_) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -125,11 +127,7 @@ bool SdlPlatform::Apply(const SDL_Event& e) {
                     return true;
             }
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
-                return frame_.Back();
-            }
-            return true;
+            return ApplyKey(e.key);
         // A touch arrives as both finger and mouse events; the mouse ones alone are the finger.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -146,6 +144,36 @@ bool SdlPlatform::Apply(const SDL_Event& e) {
         default:
             return true;
     }
+}
+
+bool SdlPlatform::ApplyKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) {
+        return true;
+    }
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+        return frame_.Back();
+    }
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+        SetFullscreen(!fullscreen());
+    }
+    return true;
+}
+
+bool SdlPlatform::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (on == fullscreen()) {
+        return;
+    }
+    // Over the desktop at its own mode: no mode switch, and the game refits to the new size.
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::cerr << "warning: cannot switch fullscreen (SDL: " << SDL_GetError() << ")\n";
+    }
+    renderer_->Invalidate();
 }
 
 engine::Vec2 SdlPlatform::ToPixels(int x, int y) const {

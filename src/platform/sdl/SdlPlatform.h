@@ -18,14 +18,17 @@
 namespace platform {
 
 // The desktop: a resizable, high-DPI portrait window, the mouse (or a touch) as the finger,
-// Escape as the back key, SDL_mixer sound (silent when there is no audio device).
+// Escape as the back key, F11 or Alt+Enter for fullscreen, SDL_mixer sound (silent when there
+// is no audio device).
 class SdlPlatform final : public engine::Platform {
   public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
-    // Size in window units. Throws std::runtime_error when there is no display.
-    explicit SdlPlatform(int width = kDefaultWidth, int height = kDefaultHeight);
+    // Size in window units; `fullscreen` opens it over the whole desktop. Throws
+    // std::runtime_error when there is no display.
+    explicit SdlPlatform(int width = kDefaultWidth, int height = kDefaultHeight,
+                         bool fullscreen = false);
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     ~SdlPlatform() override;
@@ -41,10 +44,14 @@ class SdlPlatform final : public engine::Platform {
     void OpenURL(const std::string& url) override;
 
     bool silent() const { return silentAudio_ != nullptr; }
+    // Whether the window covers the desktop; F11 and Alt+Enter switch it.
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
     const FrameStats& frameStats() const { return stats_; }
 
   private:
     bool Apply(const SDL_Event& e);
+    bool ApplyKey(const SDL_KeyboardEvent& key);
     engine::Vec2 ToPixels(int x, int y) const;
 
     SdlPtr<SDL_Window, SDL_DestroyWindow> window_;
