@@ -40,6 +40,7 @@
 #include "game/fx/EffectCtr.h"
 #include "game/fx/FPSDisplay.h"
 #include "game/fx/Notice.h"
+#include "game/fx/PortraitColumn.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
 #include "game/scenes/ReportedPanel.h"
@@ -469,6 +470,7 @@ class MainSceneBuilder {
         links_ = j_.value("links", Json::object());
 
         auto& panel = ui.Stretch(root, "InGame");
+        panel.AddComponent<PortraitColumn>();
         panel.AddComponent<ReportedPanel>().name = "ingame";
         auto& inGame = panel.AddComponent<InGameScript>();
         inGame.group = &panel.AddComponent<engine::UiGroup>();
