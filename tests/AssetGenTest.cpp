@@ -163,6 +163,7 @@ std::vector<SpriteSize> ExpectedScreenSprites() {
         {"trophy_glow", 512, 512},   {"new_best", 640, 224},     {"new_best_star", 256, 256},
         {"sunburst", 1024, 1024},    {"notice_pill", 512, 112},  {"banner_strip", 256, 160},
         {"app_icon", 256, 256},      {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
+        {"app_icon_192", 192, 192},
     };
     for (const char* tone : {"green", "blue", "amber", "violet", "red", "teal"}) {
         v.push_back({std::string("pill_") + tone, 704, 192});

@@ -18,6 +18,8 @@ class SdlPlatform;
 class SdlImageCodec;
 class HouseAds;
 class RecordedShare;
+class ScriptedInput;
+class WebPlatform;
 }  // namespace platform
 
 namespace app {
@@ -38,6 +40,10 @@ class Session {
     platform::HouseAds& ads() { return *ads_; }
     // What was shared, when headless (null with a window).
     platform::RecordedShare* recordedShare() { return recordedShare_; }
+#ifdef __EMSCRIPTEN__
+    // The browser's platform (the page's canvas).
+    platform::WebPlatform& web() { return *web_; }
+#endif
 
     // Plays until the window closes or --frames / --seconds are used up.
     void RunLoop();
@@ -62,6 +68,11 @@ class Session {
     std::unique_ptr<platform::SdlImageCodec> codec_;
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<platform::WebPlatform> web_;
+#endif
+    // Where automation's finger and app commands go: the headless or the browser's platform.
+    platform::ScriptedInput* input_ = nullptr;
     engine::Platform* platform_ = nullptr;
     // The services outlive the engine: its scenes hold adverts of theirs.
     std::unique_ptr<platform::HouseAds> ads_;

@@ -285,4 +285,33 @@ float Tutorial::StepFinger() {
     }
 }
 
+int Tutorial::RunningStep() const {
+    if (MainState::typePlay == MainState::TypePlay::Tutorial)
+        return static_cast<int>(state);
+    if (state != State::Step3)
+        return 0;
+    // Until the square is down only the middle slot is ever filled; the new deal fills them all.
+    const MainObjControl* objects = MainObjControl::Instant();
+    if (!objects || !objects->nextViewerCtr)
+        return 0;
+    const auto& slots = objects->nextViewerCtr->listView;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (i != static_cast<std::size_t>(kMiddleSlot) && slots[i] && !slots[i]->listBlock.empty())
+            return 0;
+    return 3;
+}
+
+std::vector<std::array<int, 2>> Tutorial::TargetCells(int step) {
+    switch (step) {
+        case 1:  // the gap of row 3 across columns 2 to 4
+            return {{3, 2}, {3, 3}, {3, 4}};
+        case 2:  // the gap of column 2 up rows 3 to 5
+            return {{3, 2}, {4, 2}, {5, 2}};
+        case 3:  // the four middle cells where rows 3-4 cross columns 3-4
+            return {{3, 3}, {3, 4}, {4, 3}, {4, 4}};
+        default:
+            return {};
+    }
+}
+
 }  // namespace tessel

@@ -20,6 +20,7 @@
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
 #include "game/flow/SelectLevelScript.h"
+#include "game/flow/Tutorial.h"
 #include "game/fx/Notice.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
@@ -207,7 +208,8 @@ json DescribeState(engine::Engine& engine) {
                 {"tray", json::array()},
                 {"notice", ""},
                 {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
-                {"levels", json::array()}};
+                {"levels", json::array()},
+                {"tutorial", {{"step", 0}, {"cells", json::array()}}}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -236,6 +238,10 @@ json DescribeState(engine::Engine& engine) {
     out["levels"] = Levels(*engine.activeScene());
     if (obj->grid)
         out["board"] = Board(*obj->grid);
+    if (const Tutorial* tutorial = obj->tutorial) {
+        const int step = tutorial->RunningStep();
+        out["tutorial"] = {{"step", step}, {"cells", Tutorial::TargetCells(step)}};
+    }
     if (obj->nextViewerCtr)
         for (const NextViewer* slot : obj->nextViewerCtr->listView)
             if (slot)

@@ -1,0 +1,40 @@
+// Serves the site on 127.0.0.1: `node serve.mjs SITE [PORT]`. Files go gzip-compressed to a
+// browser that takes it, as a phone's server would send them.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize, sep } from "node:path";
+import { gzipSync } from "node:zlib";
+
+const site = normalize(process.argv[2] || "build-web/site");
+const port = Number(process.argv[3] || process.env.PORT || 8080);
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".png": "image/png",
+  ".webmanifest": "application/manifest+json", ".json": "application/json",
+};
+const zipped = new Map();
+
+createServer(async (req, res) => {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = normalize(join(site, path.endsWith("/") ? path + "index.html" : path));
+  if (file !== site && !file.startsWith(site + sep)) {
+    res.writeHead(403).end();
+    return;
+  }
+  let body;
+  try {
+    body = await readFile(file);
+  } catch {
+    res.writeHead(404, { "content-type": "text/plain" }).end("not found\n");
+    return;
+  }
+  const headers = { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-cache" };
+  if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+    if (!zipped.has(file)) zipped.set(file, gzipSync(body, { level: 9 }));
+    body = zipped.get(file);
+    headers["content-encoding"] = "gzip";
+  }
+  headers["content-length"] = body.length;
+  res.writeHead(200, headers).end(req.method === "HEAD" ? undefined : body);
+}).listen(port, "127.0.0.1", () => console.log(`Tessel on http://127.0.0.1:${port}/`));
