@@ -79,5 +79,5 @@ add_custom_command(TARGET tessel POST_BUILD
 
 option(TESSEL_WEB_DEBUG "names in the module, emscripten's run-time checks" OFF)
 if(TESSEL_WEB_DEBUG)
-  target_link_options(tessel PRIVATE -g2 -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2 -sSAFE_HEAP=1)
+  target_link_options(tessel PRIVATE --profiling-funcs -sASSERTIONS=1 -sSTACK_OVERFLOW_CHECK=2)
 endif()

@@ -1,7 +1,7 @@
 // Serves the site on 127.0.0.1: `node serve.mjs SITE [PORT]`. Files go gzip-compressed to a
 // browser that takes it, as a phone's server would send them.
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 
@@ -22,17 +22,19 @@ createServer(async (req, res) => {
     res.writeHead(403).end();
     return;
   }
-  let body;
+  let body, key;
   try {
     body = await readFile(file);
+    key = file + ":" + (await stat(file)).mtimeMs;
   } catch {
     res.writeHead(404, { "content-type": "text/plain" }).end("not found\n");
     return;
   }
   const headers = { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-cache" };
   if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-    if (!zipped.has(file)) zipped.set(file, gzipSync(body, { level: 9 }));
-    body = zipped.get(file);
+    // Kept per file version: a rebuilt site is served as it now is.
+    if (!zipped.has(key)) zipped.set(key, gzipSync(body, { level: 9 }));
+    body = zipped.get(key);
     headers["content-encoding"] = "gzip";
   }
   headers["content-length"] = body.length;
