@@ -75,8 +75,8 @@ std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o) {
         return std::make_unique<platform::MemoryStore>();
 #ifdef __EMSCRIPTEN__
     // The page keeps the file in IndexedDB: each write is synced there.
-    return std::make_unique<platform::WebStore>(
-        std::make_unique<platform::SqliteStore>(o.storePath ? *o.storePath : platform::WebStore::kPath));
+    return std::make_unique<platform::WebStore>(std::make_unique<platform::SqliteStore>(
+        o.storePath ? *o.storePath : platform::WebStore::kPath));
 #endif
     const std::string path = o.storePath ? *o.storePath : platform::SqliteStore::DefaultPath();
     return std::make_unique<platform::SqliteStore>(path);
@@ -160,8 +160,13 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(
-        *engine_, {.fps = options_.fps, .demo = options_.demo, .demoSpeed = options_.demoSpeed});
+    tessel::RegisterScenes(*engine_, {.fps = options_.fps,
+                                      .demo = options_.demo,
+                                      .demoSpeed = options_.demoSpeed,
+#ifdef __EMSCRIPTEN__
+                                      .refit = true
+#endif
+                                     });
     engine_->LoadScene(tessel::kLoadingScene);
 }
 

@@ -42,14 +42,18 @@ class Session {
     platform::RecordedShare* recordedShare() { return recordedShare_; }
 #ifdef __EMSCRIPTEN__
     // The browser's platform (the page's canvas).
-    platform::WebPlatform& web() { return *web_; }
+    platform::WebPlatform& web() {
+        return *web_;
+    }
 #endif
 
     // Plays until the window closes or --frames / --seconds are used up.
     void RunLoop();
     // One automation command; returns its one-line answer.
     std::string Execute(std::string_view line);
-    bool quit() const { return quit_ || engine_->quitRequested(); }
+    bool quit() const {
+        return quit_ || engine_->quitRequested();
+    }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
     // The frames run and shown so far, as one line (--frame-stats).

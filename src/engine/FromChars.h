@@ -18,7 +18,8 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value) 
 #else
         const std::string text(first, last);
         // strtod takes blanks, a sign of + and hex forms that from_chars refuses.
-        if (text.empty() || text[0] == ' ' || text[0] == '+' || text.find_first_of("xXpP \t\n") != std::string::npos)
+        if (text.empty() || text[0] == ' ' || text[0] == '+' ||
+            text.find_first_of("xXpP \t\n") != std::string::npos)
             return {first, std::errc::invalid_argument};
         char* end = nullptr;
         const double read = std::strtod(text.c_str(), &end);

@@ -17,9 +17,13 @@ class SdlImageCodec final : public engine::ImageCodec {
     // SDL_image decodes into surfaces of its own: safe beside the main thread.
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: images load in the foreground there.
-    bool LoadsInBackground() const override { return false; }
+    bool LoadsInBackground() const override {
+        return false;
+    }
 #else
-    bool LoadsInBackground() const override { return true; }
+    bool LoadsInBackground() const override {
+        return true;
+    }
 #endif
 };
 

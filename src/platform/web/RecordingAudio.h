@@ -17,10 +17,14 @@ class RecordingAudio final : public engine::AudioDevice {
         return device_.LoadClip(path, name);
     }
     engine::VoiceId Play(engine::ClipId clip, float volume, bool loop) override;
-    void SetVolume(engine::VoiceId voice, float volume) override { device_.SetVolume(voice, volume); }
+    void SetVolume(engine::VoiceId voice, float volume) override {
+        device_.SetVolume(voice, volume);
+    }
     void Stop(engine::VoiceId voice) override { device_.Stop(voice); }
     bool IsPlaying(engine::VoiceId voice) const override { return device_.IsPlaying(voice); }
-    const std::string& ClipName(engine::ClipId clip) const override { return device_.ClipName(clip); }
+    const std::string& ClipName(engine::ClipId clip) const override {
+        return device_.ClipName(clip);
+    }
 
     // Names of the clips played since the last call, in order.
     std::vector<std::string> TakePlayed();

@@ -31,7 +31,8 @@ WebPlatform::WebPlatform(int width, int height) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot start the page's video (SDL: ") + SDL_GetError() + ")");
+        throw std::runtime_error(std::string("cannot start the page's video (SDL: ") +
+                                 SDL_GetError() + ")");
     window_.reset(SDL_CreateWindow("Tessel", 0, 0, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window_)
@@ -39,14 +40,14 @@ WebPlatform::WebPlatform(int width, int height) {
     if (window_ && !sdlRenderer_)
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!sdlRenderer_)
-        throw std::runtime_error(std::string("cannot draw on the page's canvas (SDL: ") + SDL_GetError() +
-                                 "); the browser needs WebGL or a 2D canvas");
+        throw std::runtime_error(std::string("cannot draw on the page's canvas (SDL: ") +
+                                 SDL_GetError() + "); the browser needs WebGL or a 2D canvas");
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
     sdlAudio_ = OpenAudio();
     if (!sdlAudio_)
         silentAudio_ = std::make_unique<NullAudio>();
-    recording_ = std::make_unique<RecordingAudio>(sdlAudio_ ? static_cast<engine::AudioDevice&>(*sdlAudio_)
-                                                            : *silentAudio_);
+    recording_ = std::make_unique<RecordingAudio>(
+        sdlAudio_ ? static_cast<engine::AudioDevice&>(*sdlAudio_) : *silentAudio_);
     lastFrameEnd_ = SDL_GetPerformanceCounter();
 }
 
@@ -166,7 +167,8 @@ double WebPlatform::EndFrame(int /*targetFrameRate*/) {
     stats_.Count(frame_.events(), renderer_->lastFrameShown());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds = std::min(static_cast<double>(now - lastFrameEnd_) / freq, kMaxFrameSeconds);
+    const double seconds =
+        std::min(static_cast<double>(now - lastFrameEnd_) / freq, kMaxFrameSeconds);
     lastFrameEnd_ = now;
     if (silentAudio_)
         silentAudio_->Advance(seconds);

@@ -19,7 +19,9 @@ class WebStore final : public engine::KeyValueStore {
     explicit WebStore(std::unique_ptr<engine::KeyValueStore> file) : file_(std::move(file)) {}
 
     bool HasKey(std::string_view key) const override { return file_->HasKey(key); }
-    int GetInt(std::string_view key, int fallback = 0) const override { return file_->GetInt(key, fallback); }
+    int GetInt(std::string_view key, int fallback = 0) const override {
+        return file_->GetInt(key, fallback);
+    }
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
         return file_->GetString(key, fallback);
     }
