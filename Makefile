@@ -17,7 +17,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 WEB_PACKAGES := emscripten dpkg-dev tcl nodejs
 WEB_TEST_PACKAGES := chromium
 WEB_BUILD ?= build-web
-WEB_CACHE ?= $(HOME)/.cache/tessel-web
+WEB_CACHE ?= $(or $(TESSEL_WEB_CACHE),$(HOME)/.cache/tessel-web)
 PORT ?= 8080
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
