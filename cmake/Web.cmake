@@ -55,6 +55,21 @@ set(TESSEL_SITE ${CMAKE_BINARY_DIR}/site)
 file(WRITE ${CMAKE_BINARY_DIR}/audio-link.rsp
      "'-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]'\n")
 set(TESSEL_FONT_DIR /usr/share/fonts/truetype/dejavu)
+# The game writes only Latin text: the fonts go to the phone with those glyphs alone, a
+# twentieth of their size (fontTools, Debian's python3-fonttools).
+set(TESSEL_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+set(TESSEL_FONT_FILES)
+foreach(font DejaVuSans DejaVuSans-Bold)
+  add_custom_command(
+    OUTPUT ${TESSEL_WEB_FONTS}/${font}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSEL_WEB_FONTS}
+    COMMAND /usr/bin/python3 -m fontTools.subset ${TESSEL_FONT_DIR}/${font}.ttf
+            --unicodes=U+0020-007E,U+00A0-00FF,U+2013-2026 --output-file=${TESSEL_WEB_FONTS}/${font}.ttf
+    DEPENDS ${TESSEL_FONT_DIR}/${font}.ttf
+    COMMENT "Latin glyphs of ${font}")
+  list(APPEND TESSEL_FONT_FILES ${TESSEL_WEB_FONTS}/${font}.ttf)
+endforeach()
+add_custom_target(tessel_web_fonts DEPENDS ${TESSEL_FONT_FILES})
 # SHELL: keeps the repeated options whole (CMake would fold them together otherwise).
 set(TESSEL_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
@@ -62,10 +77,11 @@ set(TESSEL_WEB_LINK
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
   @${CMAKE_BINARY_DIR}/audio-link.rsp
   "SHELL:--preload-file ${TESSEL_HOST_ASSETS}@/assets"
-  "SHELL:--preload-file ${TESSEL_FONT_DIR}/DejaVuSans.ttf@${TESSEL_FONT_DIR}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${TESSEL_FONT_DIR}/DejaVuSans-Bold.ttf@${TESSEL_FONT_DIR}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${TESSEL_WEB_FONTS}/DejaVuSans.ttf@${TESSEL_FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${TESSEL_WEB_FONTS}/DejaVuSans-Bold.ttf@${TESSEL_FONT_DIR}/DejaVuSans-Bold.ttf"
   "SHELL:--exclude-file *.stamp" "SHELL:--exclude-file *app_icon*")
 target_link_options(tessel PRIVATE ${TESSEL_WEB_LINK})
+add_dependencies(tessel tessel_web_fonts)
 set_target_properties(tessel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TESSEL_SITE})
 
 # The page, its script, the service worker, the manifest and the icons beside the game.

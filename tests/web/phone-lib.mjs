@@ -36,7 +36,7 @@ const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run"
   "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
 
 export class Phone {
-  static async open(url, { width = 390, height = 844 } = {}) {
+  static async open(url, { width = 390, height = 844, beforeLoad } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "tessel-chromium-"));
     const args = [...flags, `--user-data-dir=${profile}`];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -46,6 +46,7 @@ export class Phone {
     page.on("console", (m) => { if (m.type() === "error") console.log("page console:", m.text()); });
     const phone = new Phone(browser, page, profile);
     await phone.viewport(width, height);
+    if (beforeLoad) await beforeLoad(page);
     await page.goto(url, { waitUntil: "load" });
     await phone.ready();
     // The offline copy is in place before anything else is tried.

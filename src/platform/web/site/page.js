@@ -103,7 +103,7 @@
     }],
     tesselSyncStore: syncStore,
     tesselStarted(address) { app = address; fit(); say(""); },
-    tesselReady() { readyDone(); },
+    tesselReady() { window.tessel.readyAt = performance.now(); readyDone(); },
     tesselFailed(why) { say("Tessel cannot start: " + why); },
     tesselLeave() {
       leaving = true;
