@@ -165,6 +165,10 @@ std::vector<SpriteSize> ExpectedScreenSprites() {
         {"app_icon", 256, 256},      {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
         {"app_icon_192", 192, 192},
     };
+    // The pictures of the mode buttons and the lists' close mark.
+    for (const char* icon : {"icon_daily", "icon_challenges", "icon_stats", "icon_close"}) {
+        v.push_back({icon, 128, 128});
+    }
     for (const char* tone : {"green", "blue", "amber", "violet", "red", "teal"}) {
         v.push_back({std::string("pill_") + tone, 704, 192});
         v.push_back({std::string("button_round_") + tone, 288, 288});
@@ -242,7 +246,7 @@ TEST(AssetGenTest, IconsAreOpaqueWhiteGlyphs) {
         EXPECT_GT(opaque, image.width * image.height / 12);
         EXPECT_EQ(opaqueWhite, opaque);
     }
-    EXPECT_EQ(icons, 16);
+    EXPECT_EQ(icons, 20);
     const auto& s = ScreenSprites();
     for (const char* set : {"", "1", "2"}) {
         EXPECT_NE(s.at(std::string("icon_sound_on") + set).rgba,

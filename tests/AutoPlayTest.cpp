@@ -189,36 +189,37 @@ TEST_F(AutoPlayTest, GlidesInAStraightLineAndLandsOnTheCell) {
 
 // A drop that cannot be committed sends the piece back to its slot; the demo tries again.
 TEST_F(AutoPlayTest, AFailedDropReturnsThePieceAndTheLoopGoesOn) {
-    struct Case {
-        const char* name;
-        bool slowGrowth;  // the pick-up growth outlasts the glide
-    };
-    for (const Case& c : {Case{"growth still running", true}, Case{"slot 2 fits nowhere", false}}) {
-        SCOPED_TRACE(c.name);
-        Build(SceneOptions::Play());
-        if (c.slowGrowth) {
-            plane->duration = 5;
-            Put(0, Type::O0);
-        } else {
-            FillAllExcept({{0, 0}});
-            Put(2, Type::O1);
-            slots[2]->state = State::Hide;
-        }
-        const int slot = c.slowGrowth ? 0 : 2;
-        const std::vector<Cell> before = Occupied();
-        const std::vector<engine::Vec2> rest = slots[slot]->listBlockPos;
-        fx.platform.fakeAudio().played.clear();
-        AddDemo();
-        ASSERT_GT(FramesUntilHeld(true), 0);
-        ASSERT_GT(FramesUntilHeld(false), 0);
-        EXPECT_EQ(Occupied(), before);
-        EXPECT_NE(slots[slot]->state, State::Null);
-        for (std::size_t b = 0; b < rest.size(); ++b) {
-            EXPECT_EQ(PosOf(slots[slot]->listBlock[b]->node()), rest[b]);
-        }
-        EXPECT_TRUE(Played().empty()) << "a returned piece makes no sound";
-        EXPECT_GT(FramesUntilHeld(true), 0) << "the demo lifts again";
+    Build(SceneOptions::Play());
+    FillAllExcept({{0, 0}});
+    Put(2, Type::O1);
+    slots[2]->state = State::Hide;  // slot 2 fits nowhere
+    const std::vector<Cell> before = Occupied();
+    const std::vector<engine::Vec2> rest = slots[2]->listBlockPos;
+    fx.platform.fakeAudio().played.clear();
+    AddDemo();
+    ASSERT_GT(FramesUntilHeld(true), 0);
+    ASSERT_GT(FramesUntilHeld(false), 0);
+    EXPECT_EQ(Occupied(), before);
+    EXPECT_NE(slots[2]->state, State::Null);
+    for (std::size_t b = 0; b < rest.size(); ++b) {
+        EXPECT_EQ(PosOf(slots[2]->listBlock[b]->node()), rest[b]);
     }
+    EXPECT_TRUE(Played().empty()) << "a returned piece makes no sound";
+    EXPECT_GT(FramesUntilHeld(true), 0) << "the demo lifts again";
+}
+
+// The demo lets go as a quick player does: a fit is placed though the piece still grows.
+TEST_F(AutoPlayTest, ADropWhileThePieceStillGrowsIsPlaced) {
+    Build(SceneOptions::Play());
+    plane->duration = 5;  // the pick-up growth outlasts the glide
+    Put(0, Type::O0);
+    fx.platform.fakeAudio().played.clear();
+    AddDemo();
+    ASSERT_GT(FramesUntilHeld(true), 0);
+    ASSERT_GT(FramesUntilHeld(false), 0);
+    EXPECT_EQ(Occupied().size(), 1u) << "the single block is on the board";
+    ASSERT_FALSE(Played().empty());
+    EXPECT_EQ(Played().back(), "SoundStop");
 }
 
 }  // namespace

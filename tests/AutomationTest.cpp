@@ -1,10 +1,12 @@
 // The automation protocol: every line gets exactly one answer; arguments are read whole.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProtocolCase{"step 2\r", true, 2}, ProtocolCase{"step 1e3", false, 0},
                       ProtocolCase{"step 10abc", false, 0}, ProtocolCase{"step -1", false, 0},
                       ProtocolCase{"step 2 3", false, 0}, ProtocolCase{"step 0x10", false, 0},
+                      ProtocolCase{"step 1000001", false, 0},
+                      ProtocolCase{"step 9223372036854775807", false, 0},
                       ProtocolCase{"press 10 20", true, 0}, ProtocolCase{"move 12.5 -3", true, 0},
                       ProtocolCase{"release", true, 0}, ProtocolCase{"press 10", false, 0},
                       ProtocolCase{"press 10 20abc", false, 0},
@@ -61,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ProtocolCase{"move 1e39 5", false, 0}, ProtocolCase{"release now", false, 0},
                       ProtocolCase{"back twice", false, 0}, ProtocolCase{"state x", false, 0},
                       ProtocolCase{"screenshot", false, 0}, ProtocolCase{"frobnicate", false, 0}));
+
+TEST(Protocol, AStepTooLongNamesTheLongestOne) {
+    GameDriver g;
+    EXPECT_EQ(g.Do("step 9223372036854775807"),
+              "error: step takes one whole number of frames, 0 to 1000000");
+}
+
+TEST(Protocol, AScreenshotTheDiskCannotHoldIsAnError) {
+    GameDriver g;
+    g.Step(3);
+    EXPECT_EQ(g.Do("screenshot /dev/full").rfind("error: ", 0), 0u);
+}
 
 TEST(Protocol, ABlankLineIsNamedInItsAnswer) {
     GameDriver g;
@@ -95,6 +111,24 @@ TEST(Protocol, TheProgramAnswersEveryLineOfItsInput) {
     EXPECT_EQ(lines[6], "ok");
     std::filesystem::remove(in);
     std::filesystem::remove(out);
+}
+
+// A run whose last picture cannot be written fails, and says so.
+TEST(Protocol, TheProgramFailsWhenItsScreenshotCannotBeWritten) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string err =
+        (dir / ("tessel-shot-err-" + std::to_string(::getpid()) + ".txt")).string();
+    const std::string cmd = std::string(TESSEL_BINARY) +
+                            " --headless --memory-store --size 360x640 --frames 3 --screenshot "
+                            "/dev/full 2> " +
+                            err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(message.find("/dev/full"), std::string::npos) << message;
+    std::filesystem::remove(err);
 }
 #endif
 

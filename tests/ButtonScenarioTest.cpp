@@ -75,7 +75,7 @@ TEST(ButtonScenario, PauseButtonZoomsThenPausesOnceWithAClickAtAnyClockSpeed) {
         g.Step(1);  // 0.05 s after the tap
         s = g.State();
         EXPECT_EQ(s["state"], "Pause");
-        EXPECT_GE(Count(s["sounds"], "SoundClick"), 1);
+        EXPECT_EQ(Count(s["sounds"], "SoundClick"), 1) << "one tap, one click";
         g.Step(30);
         s = g.State();
         EXPECT_EQ(s["state"], "Pause");

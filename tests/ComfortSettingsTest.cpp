@@ -263,7 +263,8 @@ TEST(ComfortSettings, ReducedMotionKeepsTheDealTimingAndDropsTheCameraGlide) {
         MarkPlayedBefore(g);
         g.session().store().SetInt("reducedmotion", reduced ? 1 : 0);
         g.Boot();
-        ASSERT_EQ(g.Do("mode normal"), "ok");
+        // A fresh game (the normal game is kept and comes back as it was).
+        ASSERT_EQ(g.Do("mode daily 20261223"), "ok");
         json s = g.State();
         int dealt = 0;
         for (; dealt < 2 * kFps && TrayBlocks(s) == 0; ++dealt) {

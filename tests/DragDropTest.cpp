@@ -96,7 +96,8 @@ TEST_F(DragDropTest, IllegalDropsReturnThePieceSilently) {
     const Case cases[] = {{"outside the board", 12, -3, true},
                           {"over an occupied cell", 3, 3, true},
                           {"partly off the edge", 0, 7, true},
-                          {"during the pick-up growth", 5, 1, false}};
+                          {"over an occupied cell during the growth", 3, 3, false},
+                          {"off the board during the growth", 12, -3, false}};
     Fill(3, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,26 +166,36 @@ TEST_F(DragDropTest, SecondPressBringsTheFirstPieceBack) {
     EXPECT_EQ(slots[0]->state, State::Show);
 }
 
-TEST_F(DragDropTest, APieceLetGoDuringItsGrowthLeavesTheBoardColoursAsTheyWere) {
+TEST_F(DragDropTest, APieceLetGoDuringItsGrowthOverAFitIsPlaced) {
     for (int c = 2; c < 8; ++c) {
         Place(0, c, c % kColours);
     }
     Put(1, Type::I0);
+    Put(2, Type::O0);  // keeps the tray from refilling
     PressSlot(1);
-    AimMainAtCell(0, 0);  // would complete row 0; the growth is still running
+    AimMainAtCell(0, 0);  // completes row 0; the growth is still running
     ASSERT_TRUE(plane->isScaling);
+    ASSERT_TRUE(plane->groundAcepted);
     ASSERT_FALSE(grid->listFill.empty());
     Release();
-    ExpectBackInSlot(1);
+    EXPECT_EQ(slots[1]->state, State::Null);
+    EXPECT_EQ(plane->state, PlaneView::State::Free);
+    EXPECT_TRUE(plane->listBlock.empty());
     EXPECT_TRUE(grid->listFill.empty());
-    for (int c = 2; c < 8; ++c) {
-        EXPECT_EQ(grid->At(0, c)->myData.ID, c % kColours) << "column " << c;
-    }
-    // The same cell lights up again on the next drag.
-    PressSlot(1);
+    EXPECT_TRUE(Occupied().empty()) << "row 0 is complete and cleared";
+    const std::vector<std::string> collect{"SounCollect1", "SounCollect2", "SounCollect3",
+                                           "SounCollect4", "SounCollect5"};
+    ASSERT_FALSE(Played().empty());
+    EXPECT_NE(std::find(collect.begin(), collect.end(), Played().back()), collect.end());
+    // The growth of the piece let go leaves nothing behind on the next pick-up.
+    Frames(10);
+    EXPECT_FALSE(plane->isScaling);
+    PressSlot(2);
+    EXPECT_TRUE(plane->isScaling);
     WaitGrowth();
-    AimMainAtCell(0, 0);
-    EXPECT_FALSE(grid->listFill.empty());
+    AimMainAtCell(5, 5);
+    Release();
+    EXPECT_NE(grid->At(5, 5), nullptr);
 }
 
 TEST_F(DragDropTest, PressingTheHeldPieceAgainKeepsHoldingIt) {

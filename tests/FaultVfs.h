@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace store_test {
 
 // SQLite's own file system with the faults of a real device switched in on demand, for the
@@ -37,8 +39,9 @@ class FaultVfs {
   private:
     sqlite3_vfs vfs_{};
     sqlite3_vfs* real_ = nullptr;
-    Fault fault_ = Fault::None;
-    int writesLeft_ = 0;
+    // Set by the test, read by the store's writer thread.
+    std::atomic<Fault> fault_ = Fault::None;
+    std::atomic<int> writesLeft_ = 0;
 };
 
 }  // namespace store_test

@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "game/flow/MainState.h"
 
 namespace testing_support {
 
@@ -34,6 +35,9 @@ class GameDriver {
         o.width = width;
         o.height = height;
         o.ads = ads;
+        // The game's state lives as long as the program: each game here starts from the top,
+        // whatever screen the last one was left on.
+        tessel::MainState::ResetToStart();
         if (storePath.empty())
             o.memoryStore = true;
         else
@@ -180,9 +184,14 @@ struct TempStore {
         Remove();
     }
     ~TempStore() { Remove(); }
+    // The store and what it keeps beside it: journal files, its copy, its lock, damaged files.
     void Remove() {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path + suffix);
+        const std::filesystem::path file(path);
+        const std::string name = file.filename().string();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+            if (entry.path().filename().string().starts_with(name))
+                std::filesystem::remove(entry.path(), ec);
     }
 };
 

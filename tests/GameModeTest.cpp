@@ -444,7 +444,7 @@ TEST(GameModeScenario, StatisticsCountLinesStreaksAndFinishedGames) {
         EXPECT_EQ(s["stats"]["normal"]["mostLines"], 1);
         EXPECT_EQ(s["stats"]["normal"]["longestStreak"], 1);
         EXPECT_EQ(s["mode"]["streak"], 1);
-        EXPECT_EQ(s["stats"]["normal"]["played"], 0);
+        EXPECT_EQ(s["stats"]["normal"]["played"], 1) << "the game in play counts";
     }
     {
         GameDriver g(store.path);

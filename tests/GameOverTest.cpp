@@ -223,6 +223,30 @@ TEST_F(GameOverScreen, RunsItsTimelineFromTheEndOfTheGame) {
     EXPECT_EQ(g->session().store().GetInt("continue"), 0) << "a lost game is not restored";
 }
 
+// The tip card comes at its moment and goes by itself two seconds later, while the final score
+// is still counting up, so the end of the count-up (and a new best after it) is seen.
+TEST_F(GameOverScreen, TheTipCardClosesByItselfBeforeTheCountUpEnds) {
+    const double end = StartLost(50);
+    double opened = -1, closed = -1;
+    std::string shownAtClose;
+    while (closed < 0 && g->State()["time"].get<double>() - end < 9) {
+        g->Step(1);
+        const json s = g->State();
+        const double t = s["time"].get<double>() - end;
+        const bool card = s["ads"]["interstitial"];
+        if (opened < 0 && card)
+            opened = t;
+        if (opened >= 0 && !card) {
+            closed = t;
+            shownAtClose = s["gameOver"]["scoreShown"];
+        }
+    }
+    EXPECT_NEAR(opened, 3.5, kSlack);
+    EXPECT_NEAR(closed - opened, 2.0, kSlack);
+    EXPECT_NE(shownAtClose, "120") << "the count-up is still running when the card goes";
+    StepUntil(*g, [](const json& s) { return s["gameOver"]["scoreShown"] == "120"; });
+}
+
 TEST_F(GameOverScreen, ShowsTheExactScoreAndTheBestItBeat) {
     StartLost(50);
     const json s = StepUntil(*g, [](const json& s) { return InState(s, "GameOver"); });

@@ -143,7 +143,7 @@ TEST_F(HouseAdsTest, FailingLoadsDeliverAnErrorAndLeaveTheBannerEmpty) {
     EXPECT_EQ(ads.bannerRequests(), 1) << "a failed request is still a request";
 }
 
-TEST_F(HouseAdsTest, CardShowsOnceAndClosesByItselfAfterThreeSeconds) {
+TEST_F(HouseAdsTest, CardShowsOnceAndClosesByItselfAfterTwoSeconds) {
     auto ad = LoadedAdvert();
     ASSERT_NE(ad, nullptr);
     ad->Show();
@@ -155,7 +155,7 @@ TEST_F(HouseAdsTest, CardShowsOnceAndClosesByItselfAfterThreeSeconds) {
     ad->Destroy();
     EXPECT_TRUE(ads.cardShown()) << "a card on screen outlives its release";
     EXPECT_FALSE(ads.cardTip().empty());
-    EXPECT_EQ(FramesUntil([&] { return !ads.cardShown(); }), 180);
+    EXPECT_EQ(FramesUntil([&] { return !ads.cardShown(); }), 120);
 }
 
 TEST_F(HouseAdsTest, SecondAdvertCannotShowOverAnOpenCard) {
@@ -194,9 +194,13 @@ TEST_F(HouseAdsTest, BackKeyClosesTheCardAndTheGameDoesNotSeeIt) {
     ad->Show();
     engine::Input back;
     back.backPressed = true;
-    EXPECT_FALSE(Frame(back).backPressed);
+    const engine::Input taken = Frame(back);
+    EXPECT_FALSE(taken.backPressed);
+    EXPECT_TRUE(taken.backTaken) << "the game learns a press went to the card";
     EXPECT_FALSE(ads.cardShown());
-    EXPECT_TRUE(Frame(back).backPressed);
+    const engine::Input next = Frame(back);
+    EXPECT_TRUE(next.backPressed);
+    EXPECT_FALSE(next.backTaken);
 }
 
 TEST_F(HouseAdsTest, PressOnTheBannerIsItsOwnButALiftOverItIsNot) {
@@ -302,6 +306,111 @@ TEST_F(HouseAdsTest, BannerDrawsInItsStripAndTheCardOverTheWholeScreen) {
     EXPECT_FLOAT_EQ(card.maxX, kScreen.x);
     EXPECT_FLOAT_EQ(card.maxY, kScreen.y);
 }
+
+// Banner after banner, each with the next tip: the line keeps one size on a screen, and the
+// strip under it is opaque.
+TEST_F(HouseAdsTest, EveryTipOfTheBannerIsDrawnAtOneSizeOnAnOpaqueStrip) {
+    for (const engine::Vec2 screen : {engine::Vec2{480, 800}, kScreen, engine::Vec2{1080, 2400}}) {
+        std::vector<float> sizes;
+        for (std::size_t i = 0; i < HouseAds::Tips().size(); ++i) {
+            auto banner = ShownBanner();
+            Frames(40);
+            engine::DrawList list;
+            ads.Draw(list, screen);
+            for (const engine::DrawCommand& c : list.commands) {
+                if (c.kind == engine::DrawCommand::Kind::Text) {
+                    sizes.push_back(c.pixelSize);
+                } else if (c.first == 0) {
+                    EXPECT_EQ(list.vertices[list.indices[0]].color.a, 1.0f) << "the strip";
+                }
+            }
+        }
+        ASSERT_EQ(sizes.size(), HouseAds::Tips().size());
+        for (float size : sizes)
+            EXPECT_FLOAT_EQ(size, sizes[0]) << "on " << screen.x << " x " << screen.y;
+    }
+}
+
+// The colours the overlay's triangles give the point `p`, in drawing order (the last on top).
+std::vector<engine::Color> ColoursAt(const engine::DrawList& list, engine::Vec2 p) {
+    std::vector<engine::Color> out;
+    auto cross = [](engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (const engine::DrawCommand& c : list.commands) {
+        if (c.layer != engine::kOverlayLayer || c.kind != engine::DrawCommand::Kind::Triangles)
+            continue;
+        for (std::uint32_t i = c.first; i + 2 < c.first + c.count; i += 3) {
+            const engine::Vertex& a = list.vertices[list.indices[i]];
+            const engine::Vertex& b = list.vertices[list.indices[i + 1]];
+            const engine::Vertex& d = list.vertices[list.indices[i + 2]];
+            const float area = cross(a.position, b.position, d.position);
+            if (area == 0)
+                continue;
+            const float u = cross(b.position, d.position, p) / area;
+            const float v = cross(d.position, a.position, p) / area;
+            const float w = 1 - u - v;
+            if (u < 0 || v < 0 || w < 0)
+                continue;
+            out.push_back(a.color * u + b.color * v + d.color * w);
+            break;
+        }
+    }
+    return out;
+}
+
+class CardLookTest : public HouseAdsTest, public ::testing::WithParamInterface<engine::Vec2> {};
+
+// The card is one of the game's panels: rounded (its box's corners show only the shade behind
+// it), a lighter top than bottom, and a round close mark with a white cross in its top-right
+// corner, all inside the card.
+TEST_P(CardLookTest, CardIsARoundedPanelWithACloseMark) {
+    const engine::Vec2 screen = GetParam();
+    LoadedAdvert()->Show();
+    engine::DrawList list;
+    ads.Draw(list, screen);
+    const HouseAds::Box card = HouseAds::CardBox(screen);
+    ASSERT_GT(card.w, 0);
+    EXPECT_GE(card.x, 0);
+    EXPECT_LE(card.x + card.w, screen.x);
+
+    for (const engine::Vec2 corner :
+         {engine::Vec2{card.x + 1, card.y + 1}, engine::Vec2{card.x + card.w - 1, card.y + 1}}) {
+        EXPECT_EQ(ColoursAt(list, corner).size(), 1u) << "only the shade at a rounded corner";
+    }
+    const auto top = ColoursAt(list, {card.x + card.w * 0.3f, card.y + card.h * 0.3f});
+    const auto bottom = ColoursAt(list, {card.x + card.w * 0.3f, card.y + card.h * 0.95f});
+    ASSERT_GE(top.size(), 2u);
+    ASSERT_GE(bottom.size(), 2u);
+    auto brightness = [](const std::vector<engine::Color>& layers) {
+        // What the layers blend to over black.
+        engine::Color out{0, 0, 0, 1};
+        for (const engine::Color& c : layers)
+            out = {out.r + (c.r - out.r) * c.a, out.g + (c.g - out.g) * c.a,
+                   out.b + (c.b - out.b) * c.a, 1};
+        return out.r + out.g + out.b;
+    };
+    EXPECT_GT(brightness(top), brightness(bottom)) << "lit from the top";
+
+    const HouseAds::Box mark = HouseAds::CloseMarkBox(screen);
+    EXPECT_GT(mark.x, card.x + card.w / 2);
+    EXPECT_LT(mark.y + mark.h, card.y + card.h / 2);
+    EXPECT_LE(mark.x + mark.w, card.x + card.w);
+    EXPECT_GE(mark.y, card.y);
+    const auto centre = ColoursAt(list, {mark.x + mark.w / 2, mark.y + mark.h / 2});
+    ASSERT_FALSE(centre.empty());
+    EXPECT_EQ(centre.back(), engine::Color::White()) << "the cross";
+    const auto face = ColoursAt(list, {mark.x + mark.w / 2, mark.y + mark.h * 0.15f});
+    ASSERT_FALSE(face.empty());
+    EXPECT_GT(face.back().r, face.back().b) << "a jewel face round the cross";
+    EXPECT_EQ(ColoursAt(list, {mark.x + 1, mark.y + 1}).size(),
+              ColoursAt(list, {mark.x - 2, mark.y + 1}).size())
+        << "the mark is round: its box's corner shows the card, not the face";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CardLookTest,
+                         ::testing::Values(engine::Vec2{540, 960}, engine::Vec2{1080, 2400},
+                                           engine::Vec2{1536, 2048}, engine::Vec2{360, 640}));
 
 TEST(HouseAdsOff, EveryCallDoesNothingAndNothingIsDrawnOrTaken) {
     HouseAds ads(false);

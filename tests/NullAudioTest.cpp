@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestWav.h"
 
@@ -48,6 +49,25 @@ TEST_F(NullAudioTest, TakePlayedReturnsNamesInOrderThenClears) {
     EXPECT_TRUE(audio.TakePlayed().empty());
     audio.Play(b, 1, false);
     EXPECT_EQ(audio.TakePlayed(), (std::vector<std::string>{"clear"}));
+}
+
+// A run nobody reads (the headless demo) plays game after game: the account keeps the latest
+// plays, in order, and never more of them.
+TEST_F(NullAudioTest, TheAccountKeepsOnlyTheLatestPlays) {
+    const std::vector<engine::ClipId> clips = {Clip("a", 0.01), Clip("b", 0.01), Clip("c", 0.01)};
+    const std::size_t plays = 3 * NullAudio::kPlayedKept + 5;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < plays; ++i) {
+        const engine::ClipId clip = clips[i % clips.size()];
+        ASSERT_NE(audio.Play(clip, 1, false), engine::kNoVoice);
+        audio.Advance(0.02);
+        if (i >= plays - NullAudio::kPlayedKept)
+            expected.push_back(audio.ClipName(clip));
+    }
+    EXPECT_EQ(audio.TakePlayed(), expected);
+    audio.Play(clips[2], 1, false);
+    audio.Play(clips[0], 1, false);
+    EXPECT_EQ(audio.TakePlayed(), (std::vector<std::string>{"c", "a"})) << "a fresh account";
 }
 
 TEST_F(NullAudioTest, OneShotPlaysForItsLengthLoopUntilStopped) {

@@ -144,8 +144,8 @@ TEST_P(PauseOpenClose, OpensSlidingInAndClosesSlidingOut) {
     s = g.State();
     EXPECT_EQ(s["state"], "Pause");
     EXPECT_TRUE(HasPanel(s, "pause"));
-    // The pause button clicks as well as the menu; both restart the one source: heard once.
-    EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), how.openByBack ? 1 : 2);
+    // One click, whether the button or the back key opened it.
+    EXPECT_EQ(Count(g.TakeSounds(), "SoundClick"), 1);
     // Mid-slide the panel is still left of the middle and moving right.
     float lastX = -1e9f;
     for (int f = 0; f < 4; ++f) {

@@ -73,12 +73,13 @@ TEST(Scenario, FirstStartPlaysTheTutorialThenANormalGameFromZero) {
     EXPECT_EQ(g.session().store().GetInt("best"), 0);
     ASSERT_EQ(s["tray"][1]["type"], "O1");
 
+    // The square ends the tutorial: its points are not the first game's.
     g.Drop(1, {3, 3});
     g.Step(120);
     s = g.State();
-    EXPECT_EQ(s["score"], LineBonus(4) + 4);
-    EXPECT_EQ(s["scoreShown"], std::to_string(LineBonus(4) + 4));
-    EXPECT_EQ(g.session().store().GetInt("best"), LineBonus(4) + 4);
+    EXPECT_EQ(s["score"], 0);
+    EXPECT_EQ(s["scoreShown"], "0");
+    EXPECT_EQ(g.session().store().GetInt("best"), 0);
     for (const auto& slot : s["tray"])
         EXPECT_NE(slot["state"], "Null") << "a normal deal follows";
 }

@@ -115,6 +115,27 @@ TEST_F(ShareTest, NoticeHoldsThenFadesOnUnscaledTimeAndHides) {
     EXPECT_FALSE(notice->node().activeSelf());
 }
 
+// A store's long line ("Your progress can't be saved: …") keeps inside the screen; a short one
+// after it is shown as authored again.
+TEST_F(ShareTest, ALongNoticeWidensThePillWithinTheScreenThenTakesASmallerFont) {
+    auto& pill = *notice->node().GetComponent<engine::UiRect>();
+    notice->pill = &pill;
+    for (const std::string& line :
+         {std::string("Link copied"), std::string("Your progress can't be saved: disk full"),
+          std::string("Damaged save, no backup: starting afresh"), std::string(120, 'w'),
+          std::string("Link copied")}) {
+        SCOPED_TRACE(line);
+        notice->Show(line);
+        EXPECT_EQ(notice->Current(), line);
+        EXPECT_GE(pill.sizeDelta.x, notice->minWidth);
+        EXPECT_LE(pill.sizeDelta.x, notice->maxWidth);
+        EXPECT_LE(notice->text->fontSize, notice->fontSize);
+        EXPECT_LE(line.size() * notice->advance * notice->text->fontSize,
+                  pill.sizeDelta.x - 2 * notice->padding + 0.01f);
+    }
+    EXPECT_FLOAT_EQ(notice->text->fontSize, notice->fontSize) << "a short line takes its own font";
+}
+
 TEST_F(ShareTest, ASecondNoticeStartsItsTimeAgain) {
     notice->Show("Link copied");
     Frames(80);

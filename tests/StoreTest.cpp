@@ -36,10 +36,14 @@ class TempPath {
     std::string str() const { return path_.string(); }
 
   private:
+    // The store's own files and what it keeps beside them (its copy, its lock, damaged files).
     void Remove() const {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            fs::remove_all(path_.string() + suffix, ec);
+        const std::string name = path_.filename().string();
+        for (const auto& entry : fs::directory_iterator(path_.parent_path(), ec)) {
+            if (entry.path().filename().string().starts_with(name)) {
+                fs::remove_all(entry.path(), ec);
+            }
         }
     }
     fs::path path_;
@@ -199,13 +203,18 @@ TEST(SqliteStoreTest, ValuesSurviveReopen) {
     EXPECT_FALSE(reopened.HasKey("sound"));
 }
 
-// A setter commits before it returns: a second connection sees the value while the first is open.
-TEST(SqliteStoreTest, WriteIsCommittedWhenSetterReturns) {
+// A setter's value reads back at once; once the store says it is durable, a second
+// connection sees it while the first is open.
+TEST(SqliteStoreTest, WriteReadsBackAtOnceAndIsCommittedWhenDurable) {
     TempPath file("commit.db");
     platform::SqliteStore writer(file.str());
     platform::SqliteStore reader(file.str());
     writer.SetInt("continue", 1);
     writer.SetString("continuedata", "saved");
+    EXPECT_EQ(writer.GetInt("continue"), 1);
+    EXPECT_EQ(writer.GetString("continuedata"), "saved");
+    writer.WaitDurable();
+    EXPECT_EQ(writer.waitingWrites(), 0u);
     EXPECT_EQ(reader.GetInt("continue"), 1);
     EXPECT_EQ(reader.GetString("continuedata"), "saved");
 }
@@ -220,17 +229,6 @@ TEST(SqliteStoreTest, UnopenablePathFailsNamingThePath) {
         FAIL() << "opened " << path;
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-    }
-}
-
-TEST(SqliteStoreTest, FileThatIsNotADatabaseFailsNamingThePath) {
-    TempPath file("garbage.db");
-    std::ofstream(file.str(), std::ios::binary) << std::string(4096, 'Z');
-    try {
-        platform::SqliteStore store(file.str());
-        FAIL() << "opened a file that is no database";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(file.str()), std::string::npos) << e.what();
     }
 }
 
@@ -345,6 +343,7 @@ class RefusedWriteTest : public SqliteStoreFaultTest,
 TEST_P(RefusedWriteTest, ValuesAreKeptReadBackAndLandWithTheNextWrite) {
     auto store = Open();
     store->SetInt("best", 10);
+    store->Flush();
     Begin();
     EXPECT_LT(Timed([&] { store->SetInt("best", 250); }), kLongestRefusedWrite);
     EXPECT_LT(Timed([&] { store->SetString("continuedata", "9-9-+3+++"); }), kLongestRefusedWrite);
@@ -352,6 +351,7 @@ TEST_P(RefusedWriteTest, ValuesAreKeptReadBackAndLandWithTheNextWrite) {
                   store->SetMany({{"continuedata", "1-9-+4+++"}, {"continue", 1}});
               }),
               kLongestRefusedWrite);
+    store->Flush();
     EXPECT_EQ(store->GetInt("best"), 250);
     EXPECT_EQ(store->GetString("continuedata"), "1-9-+4+++");
     EXPECT_TRUE(store->HasKey("continue"));
@@ -365,6 +365,7 @@ TEST_P(RefusedWriteTest, ValuesAreKeptReadBackAndLandWithTheNextWrite) {
     EXPECT_EQ(OnDisk("continue"), std::nullopt);
 
     store->SetInt("sound", 0);
+    store->Flush();
     EXPECT_EQ(store->waitingWrites(), 0u);
     EXPECT_EQ(OnDisk("best"), "250");
     EXPECT_EQ(OnDisk("continuedata"), "1-9-+4+++");
@@ -378,6 +379,7 @@ TEST_P(RefusedWriteTest, ClosingMakesOneLastAttempt) {
     auto store = Open();
     Begin();
     store->SetInt("best", 77);
+    store->Flush();
     End();
     EXPECT_EQ(OnDisk("best"), std::nullopt);
     store.reset();
@@ -432,12 +434,14 @@ TEST_F(SqliteStoreFaultTest, BatchIsAllOrNothing) {
     auto store = Open();
     store->SetString("continuedata", "old");
     store->SetInt("continue", 0);
+    store->Flush();
     Other other(file.str());
     // The flag is refused after the text was written in the same transaction.
     other.Exec(
         "CREATE TRIGGER refuse_flag BEFORE UPDATE ON settings WHEN NEW.key = 'continue' "
         "BEGIN SELECT RAISE(ABORT, 'flag refused'); END");
     EXPECT_NO_THROW(store->SetMany({{"continuedata", "new"}, {"continue", 1}}));
+    store->Flush();
     EXPECT_EQ(OnDisk("continuedata"), "old");
     EXPECT_EQ(OnDisk("continue"), "0");
     EXPECT_EQ(store->GetString("continuedata"), "new");
@@ -446,17 +450,9 @@ TEST_F(SqliteStoreFaultTest, BatchIsAllOrNothing) {
 
     other.Exec("DROP TRIGGER refuse_flag");
     store->SetInt("best", 3);
+    store->Flush();
     EXPECT_EQ(OnDisk("continuedata"), "new");
     EXPECT_EQ(OnDisk("continue"), "1");
-}
-
-// A failure that has nothing to do with writing still stops the start with a clear line.
-TEST_F(SqliteStoreFaultTest, ReadOnlyFileThatIsNotADatabaseStillFails) {
-    std::ofstream(file.str(), std::ios::binary) << std::string(4096, 'Z');
-    for (const Fault fault : {Fault::ReadOnlyFile, Fault::ReadOnlyFolder}) {
-        faults.Set(fault);
-        EXPECT_THROW(Open(), std::runtime_error);
-    }
 }
 
 }  // namespace

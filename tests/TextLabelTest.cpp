@@ -33,6 +33,24 @@ TEST_F(TextLabelTest, SizeFollowsScaleAndCamera) {
     }
 }
 
+// A label faded in alpha takes its outline along, so no dark rim stays behind.
+TEST_F(TextLabelTest, OutlineFadesWithTheText) {
+    auto& label = node->AddComponent<engine::TextLabel>();
+    label.SetText("60");
+    label.outlineColor = {0.1f, 0.05f, 0.2f, 0.9f};
+    label.outlineWidth = 0.05f;
+    for (const float alpha : {1.0f, 0.5f, 0.1f}) {
+        list.Clear();
+        label.color = {1, 0.9f, 0.7f, alpha};
+        Render(label);
+        ASSERT_EQ(list.commands.size(), 1u);
+        const engine::DrawCommand& t = list.commands[0];
+        EXPECT_FLOAT_EQ(t.outlineColor.a, 0.9f * alpha);
+        EXPECT_FLOAT_EQ(t.outlineColor.r, 0.1f);
+        EXPECT_FLOAT_EQ(t.color.a, alpha);
+    }
+}
+
 TEST_F(TextLabelTest, EmptyTextDrawsNothing) {
     Render(node->AddComponent<engine::TextLabel>());
     EXPECT_TRUE(list.commands.empty());

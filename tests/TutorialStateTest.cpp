@@ -52,11 +52,14 @@ TEST(TutorialState, NamesEachStepAndTheCellsItsPieceMustCover) {
         const std::optional<Cell> main =
             MainCellFor(s["tray"][1]["blocks"], Cells(s["tutorial"]["cells"]));
         ASSERT_TRUE(main.has_value()) << s["tray"][1]["blocks"];
-        const int before = s["score"];
         g.Drop(1, *main);
+        s = g.State();
+        const json& board = s["board"]["cells"];
+        EXPECT_TRUE(std::all_of(board.begin(), board.end(), [](const json& row) {
+            return std::all_of(row.begin(), row.end(), [](const json& c) { return c == -1; });
+        })) << "the drop was taken and cleared the whole pattern";
         g.Step(step < 3 ? 100 : 120);
         s = g.State();
-        EXPECT_TRUE(s["score"].get<int>() > before || step == 2) << "the drop was taken";
     }
     EXPECT_EQ(s["tutorial"]["step"], 0) << "the square is down: the tutorial is over";
     EXPECT_EQ(s["tutorial"]["cells"], json::array());

@@ -1,11 +1,13 @@
-// The tutorial's finger: its phases on the fixed clock, and stop / start resuming where it was.
+// The tutorial: its finger on the fixed clock, its steps on the board, and its points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FakePlatform.h"
+#include "GameDriver.h"
 #include "GameFixture.h"
 #include "engine/Node.h"
 #include "game/flow/Tutorial.h"
@@ -144,6 +146,150 @@ TEST_F(TutorialPlayTest, UprightPieceOfStepTwoCountsItsTurnAndComesBackUpright) 
     EXPECT_EQ(slots[1]->rotateTime, 1);
     EXPECT_EQ(Shape(slots[1]->listBlock), upright);
     EXPECT_EQ(grid->SaveData(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::BoardView;
+using testing_support::GameDriver;
+using testing_support::json;
+
+// The crown and the store keep the player's best through every step of the tutorial, and the
+// game after it starts from 0 however the last square is dropped.
+TEST(TutorialScenario, ItsPointsNeverBecomeTheFirstGamesScoreOrBest) {
+    struct Case {
+        int storedBest;
+        int waitBeforeLast;  // frames between the square showing and its pick-up
+        int holdLast;        // frames it is held over its place
+        bool awayInStepTwo;  // the app sent to the background and back during step 2
+    };
+    for (const Case c :
+         {Case{0, 0, 14, false}, Case{0, 240, 200, false}, Case{40, 0, 14, true},
+          Case{40, 120, 400, false}, Case{500, 0, 20, false}, Case{500, 300, 60, true}}) {
+        SCOPED_TRACE("best " + std::to_string(c.storedBest) + " wait " +
+                     std::to_string(c.waitBeforeLast) + " hold " + std::to_string(c.holdLast));
+        GameDriver g;
+        engine::KeyValueStore& store = g.session().store();
+        if (c.storedBest > 0)
+            store.SetInt("best", c.storedBest);
+        const std::string shown = std::to_string(c.storedBest);
+        const auto expectBestKept = [&](const json& s, const char* when) {
+            EXPECT_EQ(s["best"], c.storedBest) << when;
+            EXPECT_EQ(s["bestShown"], shown) << when;
+            EXPECT_EQ(store.GetInt("best"), c.storedBest) << when;
+        };
+        json s = g.Boot();
+        ASSERT_EQ(s["typePlay"], "Tutorial");
+        expectBestKept(s, "step 1");
+        g.Drop(1, {3, 2});
+        g.Step(100);
+        expectBestKept(g.State(), "step 2");
+        if (c.awayInStepTwo) {
+            EXPECT_EQ(g.Do("background"), "ok");
+            EXPECT_EQ(g.Do("foreground"), "ok");
+            expectBestKept(g.State(), "back from the background");
+        }
+        g.Drop(1, {5, 2});
+        g.Step(90);
+        s = g.State();
+        ASSERT_EQ(s["tray"][1]["type"], "O1");
+        expectBestKept(s, "step 3");
+        g.Step(c.waitBeforeLast);
+        g.Drop(1, {3, 3}, c.holdLast);
+        s = g.State();
+        ASSERT_EQ(BoardView(s["board"]).Filled(), 0) << "the square was taken";
+        for (int f = 0; f < 12; ++f) {
+            g.Step(15);
+            s = g.State();
+            EXPECT_EQ(s["score"], 0) << "frame " << f * 15;
+            EXPECT_EQ(s["scoreShown"], "0") << "frame " << f * 15;
+            expectBestKept(s, "the first real game");
+        }
+        for (const auto& slot : s["tray"])
+            EXPECT_EQ(slot["state"], "Show") << "the first real game's deal";
+        EXPECT_EQ(s["mode"]["deal"], 1);
+        EXPECT_EQ(s["mode"]["streak"], 0);
+        EXPECT_EQ(s["stats"]["normal"]["mostLines"], 0) << "the tutorial is no game of the stats";
+
+        // The first move of the real game scores from 0.
+        const BoardView board(s["board"]);
+        const json blocks = s["tray"][0]["blocks"];
+        g.Drop(0, *board.FirstFit(blocks));
+        g.Step(120);
+        s = g.State();
+        EXPECT_EQ(s["score"], static_cast<int>(blocks.size()));
+        EXPECT_EQ(s["best"], std::max<int>(c.storedBest, static_cast<int>(blocks.size())));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::BoardView;
+using testing_support::GameDriver;
+using testing_support::json;
+
+json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
+    for (const json& b : s["buttons"])
+        if (b["panel"] == panel && b["name"] == name)
+            return b;
+    return nullptr;
+}
+
+void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle) {
+    const json b = ButtonOf(g.State(), panel, name);
+    ASSERT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
+    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
+    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
+    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
+    g.Step(1);
+    g.Do("release");
+    g.Step(settle);
+}
+
+// Once the second drop is made the pause menu and the modes are open: a new game taken then
+// keeps neither the tutorial's points nor its last pattern.
+TEST(TutorialScenario, ANewGameTakenBeforeItEndsKeepsNothingOfIt) {
+    struct Case {
+        int afterSecondDrop;  // frames; the last step opens after 84
+        bool restart;         // from the pause menu, else a daily game
+    };
+    for (const Case c : {Case{10, true}, Case{120, true}, Case{10, false}, Case{120, false}}) {
+        SCOPED_TRACE(std::to_string(c.afterSecondDrop) + (c.restart ? " restart" : " daily"));
+        GameDriver g({}, 11, 360, 640, /*ads=*/false);
+        engine::KeyValueStore& store = g.session().store();
+        store.SetInt("best", 40);
+        g.Boot();
+        g.Drop(1, {3, 2});
+        g.Step(100);
+        g.Drop(1, {5, 2});
+        g.Step(c.afterSecondDrop);
+        if (c.restart) {
+            Tap(g, "ingame", "pauseButton", 40);
+            Tap(g, "pause", "restartButton", 150);
+        } else {
+            ASSERT_EQ(g.Do("mode daily 20261223"), "ok");
+            g.Step(150);
+        }
+        json s = g.State();
+        ASSERT_EQ(s["state"], "Ingame");
+        EXPECT_EQ(s["score"], 0);
+        EXPECT_EQ(s["scoreShown"], "0");
+        EXPECT_EQ(store.GetInt("best"), 40);
+        EXPECT_EQ(BoardView(s["board"]).Filled(), 0) << "no pattern over the new game";
+        g.Step(120);
+        s = g.State();
+        EXPECT_EQ(BoardView(s["board"]).Filled(), 0) << "nor later";
+        EXPECT_EQ(s["stats"]["normal"]["played"], 0);
+        // The next drop is a move of the new game, not the tutorial's end.
+        const json blocks = s["tray"][0]["blocks"];
+        g.Drop(0, *BoardView(s["board"]).FirstFit(blocks));
+        g.Step(120);
+        EXPECT_EQ(g.State()["score"], static_cast<int>(blocks.size()));
+    }
 }
 
 }  // namespace

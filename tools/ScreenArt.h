@@ -211,6 +211,45 @@ inline Sdf GlyphRestart(double s) {
     return Union(ring, head);
 }
 
+// A day on the calendar: a page with two rings on top, a band across its head and the days
+// below as dots.
+inline Sdf GlyphCalendar(double s) {
+    const auto S = Units(s);
+    const Sdf page = Ring(RoundBox(S(64, 70), S(38, 34), 9 * s), 5 * s);
+    const Sdf head = RoundBox(S(64, 48), S(38, 12), 6 * s);
+    Sdf days = Circle(S(44, 74), 5.5 * s);
+    for (const P at : {S(64, 74), S(84, 74), S(44, 90), S(64, 90)}) {
+        days = Union(days, Circle(at, 5.5 * s));
+    }
+    const Sdf rings =
+        Union(Capsule(S(46, 24), S(46, 40), 5 * s), Capsule(S(82, 24), S(82, 40), 5 * s));
+    return Union(Union(page, head), Union(days, rings));
+}
+
+// A flag on its pole: the challenges.
+inline Sdf GlyphFlag(double s) {
+    const auto S = Units(s);
+    const Sdf pole = Capsule(S(38, 24), S(38, 108), 5.5 * s);
+    const Sdf cloth =
+        Grow(Polygon({S(42, 26), S(68, 20), S(96, 30), S(96, 70), S(68, 60), S(42, 66)}), 3 * s);
+    return Union(pole, cloth);
+}
+
+// Three bars rising left to right on a base line: the statistics.
+inline Sdf GlyphBars(double s) {
+    const auto S = Units(s);
+    const Sdf bars =
+        Union(RoundBox(S(38, 82), S(10, 14), 3 * s),
+              Union(RoundBox(S(64, 70), S(10, 26), 3 * s), RoundBox(S(90, 58), S(10, 38), 3 * s)));
+    return Union(bars, Capsule(S(22, 106), S(106, 106), 4.5 * s));
+}
+
+// A cross: close this.
+inline Sdf GlyphClose(double s) {
+    const auto S = Units(s);
+    return Union(Capsule(S(38, 38), S(90, 90), 8 * s), Capsule(S(90, 38), S(38, 90), 8 * s));
+}
+
 // --- trophy and new best -------------------------------------------------------------------
 
 // A gold cup on a violet plinth, in the blocks' light.
@@ -413,6 +452,10 @@ inline std::vector<std::pair<std::string, engine::Image>> ScreenSprites() {
     out.emplace_back("icon_quit", WhiteIcon(GlyphQuit));
     out.emplace_back("icon_restart", WhiteIcon(GlyphRestart));
     out.emplace_back("icon_replay", WhiteIcon(GlyphRestart));
+    out.emplace_back("icon_daily", WhiteIcon(GlyphCalendar));
+    out.emplace_back("icon_challenges", WhiteIcon(GlyphFlag));
+    out.emplace_back("icon_stats", WhiteIcon(GlyphBars));
+    out.emplace_back("icon_close", WhiteIcon(GlyphClose));
     out.emplace_back("trophy", Trophy());
     out.emplace_back("trophy_glow", Glow());
     out.emplace_back("new_best", NewBest());

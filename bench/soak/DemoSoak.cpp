@@ -1,6 +1,7 @@
 // The demo plays game after game headless; this watches that every game ends on the game-over
-// screen and the next one starts, and that resident memory and the scene stop growing once the
-// first games are played. `make soak`; not part of the tests.
+// screen and the next one starts, and that the heap, resident memory and the scene stop growing
+// once the first games are played. `make soak`; not part of the tests.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +31,9 @@ struct Settings {
     int demoSpeed = 20;
     double clockScale = 1;
     long maxGrowthKb = 1024;
+    // Caches reach their high-water marks within a few hundred games (about 50 kB); a record
+    // kept of every game adds a third of a kilobyte a game, over 250 kB in a thousand.
+    long maxHeapGrowthKb = 128;
 };
 
 long ResidentKb() {
@@ -37,6 +41,12 @@ long ResidentKb() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the heap holds for the game; unlike resident memory, a few hundred bytes a game show.
+long HeapKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 std::size_t CountNodes(const engine::Node& n) {
@@ -125,7 +135,7 @@ int main(int argc, char** argv) {
     double lastEnd = e.time.time;
     bool awaitingStart = false;
     double pressedAt = 0;
-    long warmKb = 0, peakKb = 0;
+    long warmKb = 0, peakKb = 0, warmHeapKb = 0, peakHeapKb = 0;
     std::size_t warmNodes = 0, warmComponents = 0;
     long frames = 0;
     while (games < cfg.games) {
@@ -141,14 +151,18 @@ int main(int argc, char** argv) {
             lastEnd = e.time.time;
             if (games == cfg.warmGames) {
                 warmKb = ResidentKb();
+                warmHeapKb = HeapKb();
                 warmNodes = CountNodes(scene.root());
                 warmComponents = scene.components().size();
             }
-            if (games > cfg.warmGames)
+            if (games > cfg.warmGames) {
                 peakKb = std::max(peakKb, ResidentKb());
+                peakHeapKb = std::max(peakHeapKb, HeapKb());
+            }
             if (games % 100 == 0)
                 std::cout << "game " << games << ": frame " << frames << ", resident "
-                          << ResidentKb() << " kB, nodes " << CountNodes(scene.root()) << "\n"
+                          << ResidentKb() << " kB, heap " << HeapKb() << " kB, nodes "
+                          << CountNodes(scene.root()) << "\n"
                           << std::flush;
         }
         if (demo->tryAgain != presses) {
@@ -180,10 +194,15 @@ int main(int argc, char** argv) {
               << "\n"
               << "  resident after game " << cfg.warmGames << ": " << warmKb
               << " kB, peak after: " << peakKb << " kB, at the end: " << endKb << " kB\n"
+              << "  heap after game " << cfg.warmGames << ": " << warmHeapKb
+              << " kB, peak after: " << peakHeapKb << " kB\n"
               << "  scene nodes " << warmNodes << " -> " << endNodes << ", components "
               << warmComponents << " -> " << endComponents << "\n";
     if (peakKb - warmKb > cfg.maxGrowthKb)
         return Fail("resident memory grew by " + std::to_string(peakKb - warmKb) + " kB");
+    if (peakHeapKb - warmHeapKb > cfg.maxHeapGrowthKb)
+        return Fail("the heap grew by " + std::to_string(peakHeapKb - warmHeapKb) +
+                    " kB after game " + std::to_string(cfg.warmGames));
     // A pool may still reach a new high-water mark now and then (it grows only when empty at a
     // request); something made per game and never given back would add hundreds.
     const std::size_t slack = warmNodes / 50;

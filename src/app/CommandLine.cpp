@@ -13,7 +13,10 @@ namespace {
 
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
+constexpr double kMinTimeScale = 0.001;
 constexpr double kMaxTimeScale = 1000;
+// Past this a run would outlast anyone waiting for it.
+constexpr double kMaxSeconds = 1e7;
 constexpr int kMaxDemoSpeed = 1000;
 
 // The whole text is one number; a real one is finite (no nan, no inf).
@@ -51,9 +54,9 @@ std::string Usage() {
            "  --seed N            seed of the random source\n"
            "  --store PATH        settings and saved game in this SQLite file\n"
            "  --memory-store      keep settings in memory only\n"
-           "  --time-scale K      run the clock K times as fast (above 0, at most 1000)\n"
+           "  --time-scale K      run the clock K times as fast (at least 0.001, at most 1000)\n"
            "  --frames N          exit after N frames\n"
-           "  --seconds S         exit after S seconds of game time\n"
+           "  --seconds S         exit after S seconds of game time (at most 10000000)\n"
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
            "  --automation        read commands from standard input, headless (step N, press X Y,\n"
            "                      move X Y, release, back, background, foreground, state,\n"
@@ -107,8 +110,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.storePath = std::string(v);
         } else if (a == "--time-scale") {
             double k = 0;
-            if (!value(v) || !ParseNumber(v, k) || !(k > 0) || k > kMaxTimeScale)
-                return fail("--time-scale takes a number above 0 and at most 1000");
+            if (!value(v) || !ParseNumber(v, k) || !(k >= kMinTimeScale) || k > kMaxTimeScale)
+                return fail("--time-scale takes a number of at least 0.001 and at most 1000");
             o.timeScale = k;
         } else if (a == "--demo-speed") {
             int k = 0;
@@ -122,8 +125,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0)
-                return fail("--seconds takes a number of seconds, 0 or more");
+            if (!value(v) || !ParseNumber(v, s) || s < 0 || s > kMaxSeconds)
+                return fail("--seconds takes a number of seconds, 0 or more and at most 10000000");
             o.seconds = s;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty())

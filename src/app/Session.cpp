@@ -70,23 +70,14 @@ std::string AssetRoot(const Options& o) {
     return TESSEL_ASSET_DIR;
 }
 
-std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o) {
-    if (o.memoryStore)
-        return std::make_unique<platform::MemoryStore>();
-#ifdef __EMSCRIPTEN__
-    // The page keeps the file in IndexedDB: each write is synced there.
-    return std::make_unique<platform::WebStore>(std::make_unique<platform::SqliteStore>(
-        o.storePath ? *o.storePath : platform::WebStore::kPath));
-#endif
-    const std::string path = o.storePath ? *o.storePath : platform::SqliteStore::DefaultPath();
-    return std::make_unique<platform::SqliteStore>(path);
-}
-
 std::uint64_t Seed(const Options& o) {
     if (o.seed != 0)
         return o.seed;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+// One command stays short enough that the next one (quit among them) is read in time.
+constexpr long kMaxStep = 1'000'000;
 
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
@@ -139,7 +130,7 @@ Session::Session(const Options& options) : options_(options) {
         throw std::runtime_error(
             "game data not found in " + assets +
             " (build with `make`, or point --assets at the build's assets folder)");
-    store_ = OpenStore(options_);
+    OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
 #ifdef __EMSCRIPTEN__
     web_ = std::make_unique<platform::WebPlatform>(options_.width, options_.height);
@@ -168,6 +159,25 @@ Session::Session(const Options& options) : options_(options) {
 #endif
                                      });
     engine_->LoadScene(tessel::kLoadingScene);
+}
+
+void Session::OpenStore() {
+    if (options_.memoryStore) {
+        store_ = std::make_unique<platform::MemoryStore>();
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    // The page keeps the file in IndexedDB: what is written is copied there.
+    auto sqlite = std::make_unique<platform::SqliteStore>(
+        options_.storePath ? *options_.storePath : platform::WebStore::kPath);
+    sqlite_ = sqlite.get();
+    store_ = std::make_unique<platform::WebStore>(std::move(sqlite));
+#else
+    auto sqlite = std::make_unique<platform::SqliteStore>(
+        options_.storePath ? *options_.storePath : platform::SqliteStore::DefaultPath());
+    sqlite_ = sqlite.get();
+    store_ = std::move(sqlite);
+#endif
 }
 
 void Session::MakeServices() {
@@ -221,7 +231,16 @@ std::string Session::FrameStatsLine() const {
 #endif
 }
 
+// A bot reads what a command did only once it is in the file, so a kill right after the
+// answer keeps it; the game's own frames never wait so.
 std::string Session::Execute(std::string_view line) {
+    std::string answer = Run(line);
+    if (sqlite_)
+        sqlite_->Flush();
+    return answer;
+}
+
+std::string Session::Run(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty())
         return "error: empty command";
@@ -235,8 +254,8 @@ std::string Session::Execute(std::string_view line) {
         return "error: step runs frames only headless; here the browser runs them";
     } else if (cmd == "step") {
         long n = 0;
-        if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0)
-            return "error: step takes one whole number of frames, 0 or more";
+        if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0 || n > kMaxStep)
+            return "error: step takes one whole number of frames, 0 to 1000000";
         for (long i = 0; i < n && !engine_->quitRequested(); ++i)
             engine_->RunFrame();
     } else if (cmd == "press" || cmd == "move") {
@@ -252,7 +271,9 @@ std::string Session::Execute(std::string_view line) {
         const std::string path(After(line, cmd));
         if (path.empty())
             return "error: screenshot takes a file path";
-        return platform_->renderer().Screenshot(path) ? "ok" : "error: screenshot failed";
+        return platform_->renderer().Screenshot(path)
+                   ? "ok"
+                   : "error: could not write the screenshot " + path;
     } else if (cmd == "panel") {
         if (words.size() != 2)
             return "error: panel takes one name: levels, stats or none";

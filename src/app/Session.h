@@ -19,6 +19,7 @@ class SdlImageCodec;
 class HouseAds;
 class RecordedShare;
 class ScriptedInput;
+class SqliteStore;
 class WebPlatform;
 }  // namespace platform
 
@@ -61,6 +62,8 @@ class Session {
 
   private:
     bool Finished(long frames) const;
+    void OpenStore();
+    std::string Run(std::string_view line);
     // The commands without arguments.
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
@@ -69,6 +72,7 @@ class Session {
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
+    platform::SqliteStore* sqlite_ = nullptr;  // the store, when it is a file
     std::unique_ptr<platform::SdlImageCodec> codec_;
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;

@@ -120,6 +120,7 @@ void Engine::ReadInput(const PlatformEvents& ev) {
     input.pressedThisFrame = ev.pointerPressed;
     input.releasedThisFrame = ev.pointerReleased;
     input.backPressed = ev.backKey;
+    input.backTaken = false;
 }
 
 void Engine::RunFrame() {
@@ -145,6 +146,10 @@ void Engine::RunFrame() {
     Draw();
     if (scene_)
         scene_->tasks().ResumeEndOfFrame();
+    // The frame is shown before the store writes; an app sent away waits for its save.
+    store_.AfterFrame();
+    if (ev.toBackground)
+        store_.WaitDurable();
     AdvanceClock();
     if (ev.quit)
         quitRequested_ = true;

@@ -11,6 +11,8 @@ struct Input {
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
     bool backPressed = false;  // Android back (Escape on desktop)
+    // The back key went down but something over the game (an advert's card) took it.
+    bool backTaken = false;
 };
 
 // How far beyond the screen a finger is followed: four screens past every edge (a mouse held

@@ -13,8 +13,11 @@ void TextLabel::Render(RenderContext& ctx) const {
         return;
     const Node& n = node();
     const float toPixels = std::abs(n.LossyScale().y) * ctx.camera->PixelsPerUnit();
+    // The outline fades with the text: a fading label must not leave its dark rim behind.
+    Color outline = outlineColor;
+    outline.a *= color.a;
     ctx.list.AddText(sortingOrder, text_, ctx.camera->WorldToScreen(n.WorldPosition().xy()),
-                     size * toPixels, color, align, bold, outlineColor, outlineWidth * toPixels);
+                     size * toPixels, color, align, bold, outline, outlineWidth * toPixels);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "game/board/SaveText.h"
 #include "game/board/SpriteData.h"
 #include "game/board/Vec2.h"
 
@@ -14,7 +15,7 @@ namespace tessel {
 class ColorControl;
 class CubeUnit;
 class PattemCreater;
-struct SavedGame;
+struct SaveKeys;
 
 // The board: which cell holds which block, where a piece may go, line clearing and scoring,
 // the line-fill preview and the saved game.
@@ -113,7 +114,11 @@ class Grid : public engine::Component {
     // Saved game. False when the stored game was damaged and dropped: the caller then starts
     // the game fresh and deals.
     bool LoadDataSave();
+    // The same for the saved game of any mode.
+    bool LoadDataSave(const SaveKeys& keys);
     std::string SaveData() const;
+    // The tray pieces' colours, stored beside the text.
+    std::string SaveColors() const;
 
   private:
     std::size_t Index(int r, int c) const {
@@ -126,7 +131,7 @@ class Grid : public engine::Component {
     std::vector<unitWait> TakeQueue();
     void GiveBackQueue(std::vector<unitWait> queue);
     void RestoreBoard(const SavedGame& game);
-    void RestoreTray(const SavedGame& game);
+    void RestoreTray(const SavedGame& game, const TrayColors& colors);
 
     // Reused from clear to clear so that clearing does not allocate once warm.
     std::vector<engine::Vec2> listPoint_;

@@ -8,6 +8,7 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
+#include "game/board/SaveKeys.h"
 #include "game/board/SaveText.h"
 #include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
@@ -35,14 +36,12 @@ void Grid::OnAppPause(bool paused) {
     if (!paused || !IsPlaying(MainState::state)) {
         return;
     }
-    // The mode of the game goes with it, in the same write.
-    std::vector<engine::KeyValue> values{{"continuedata", SaveData()}, {"continue", 1}};
+    // The mode of the game, the tray's colours and the best go with it, in the same write.
     if (const GameMode* gameMode = MainObjControl::Instant()->gameMode) {
-        for (engine::KeyValue& v : gameMode->SavedModeValues()) {
-            values.push_back(std::move(v));
-        }
+        Settings::SetMany(gameMode->SavedGameValues());
+        return;
     }
-    Settings::SetMany(values);
+    Settings::SetMany({{"continuedata", SaveData()}, {"continue", 1}});
 }
 
 std::string Grid::SaveData() const {
@@ -65,13 +64,33 @@ std::string Grid::SaveData() const {
     return FormatSaveText(game);
 }
 
+std::string Grid::SaveColors() const {
+    TrayColors colors;
+    const NextViewerControl& tray = *MainObjControl::Instant()->nextViewerCtr;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const NextViewer& slot = *tray.listView[i];
+        if (slot.state != NextViewer::State::Null && !slot.listBlock.empty()) {
+            colors[i] = slot.listBlock.front()->myData.ID;
+        }
+    }
+    return FormatTrayColors(colors);
+}
+
 bool Grid::LoadDataSave() {
-    const std::string text = Settings::GetContinueData();
-    Settings::SetContinue(0);
+    return LoadDataSave(SaveKeys::For(ModeKind::Normal));
+}
+
+bool Grid::LoadDataSave(const SaveKeys& keys) {
+    // As the settings' getter: an absent text is created empty.
+    if (!Settings::HasKey(keys.text)) {
+        Settings::SetMany({{keys.text, std::string()}});
+    }
+    const std::string text = Settings::ReadString(keys.text);
+    Settings::SetMany({{keys.flag, 0}});
     if (text.empty()) {
         return false;
     }
-    Settings::SetContinueData("");
+    Settings::SetMany({{keys.text, std::string()}});
     // The whole text is checked before the first block is placed.
     const std::optional<SavedGame> game =
         ParseSaveText(text, numberRow, numberCol, static_cast<int>(colorCtr->sprites.size()));
@@ -80,7 +99,8 @@ bool Grid::LoadDataSave() {
     }
     RestoreBoard(*game);
     MainCanvas::Main()->inGameScript->SetScoreContinue(game->score);
-    RestoreTray(*game);
+    const int palette = static_cast<int>(colorCtr->sprites.size());
+    RestoreTray(*game, ParseTrayColors(Settings::ReadString(keys.colors), palette));
     return true;
 }
 
@@ -101,7 +121,7 @@ void Grid::RestoreBoard(const SavedGame& game) {
     }
 }
 
-void Grid::RestoreTray(const SavedGame& game) {
+void Grid::RestoreTray(const SavedGame& game, const TrayColors& colors) {
     NextViewerControl& tray = *MainObjControl::Instant()->nextViewerCtr;
     bool anyPiece = false;
     for (std::size_t i = 0; i < game.tray.size(); ++i) {
@@ -114,6 +134,12 @@ void Grid::RestoreTray(const SavedGame& game) {
         const engine::Vec3 slotPos = slot.node().WorldPosition();
         std::vector<CubeUnit*> blocks =
             pattemCreater->CreatePattem(piece.type, {slotPos.x, slotPos.y}, slot.scale);
+        // The piece comes back in the colour it was left in.
+        if (colors[i]) {
+            for (CubeUnit* b : blocks) {
+                b->SetSprite(colorCtr->GetSpriteData(*colors[i]));
+            }
+        }
         slot.state = NextViewer::State::Show;
         slot.SetPattem(std::move(blocks), piece.type, false);
         slot.rotateTime = piece.rotateTime;

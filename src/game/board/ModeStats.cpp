@@ -39,10 +39,10 @@ std::vector<engine::KeyValue> ModeStats::AfterMove(ModeKind kind, const ModeStat
                                                    int lines, int streak) {
     std::vector<engine::KeyValue> values;
     if (lines > before.mostLines) {
-        values.push_back({Key(kind, "lines"), lines});
+        values.push_back({Key(kind, "lines"), lines, engine::Write::Raise});
     }
     if (streak > before.longestStreak) {
-        values.push_back({Key(kind, "streak"), streak});
+        values.push_back({Key(kind, "streak"), streak, engine::Write::Raise});
     }
     return values;
 }
@@ -53,7 +53,7 @@ std::vector<engine::KeyValue> ModeStats::AfterGame(ModeKind kind, const ModeStat
     std::vector<engine::KeyValue> values{{Key(kind, "played"), AddCapped(before.played, 1)},
                                          {Key(kind, "total"), AddCapped(before.totalScore, score)}};
     if (score > before.best) {
-        values.push_back({Key(kind, "best"), score});
+        values.push_back({Key(kind, "best"), score, engine::Write::Raise});
     }
     return values;
 }

@@ -47,6 +47,18 @@ bool ModeKindFromString(std::string_view text, ModeKind& kind) {
     return false;
 }
 
+std::string BestKey(const PlayMode& mode) {
+    switch (mode.kind) {
+        case ModeKind::Daily:
+            return "dailybest" + std::to_string(mode.seed);
+        case ModeKind::Challenge:
+            return "levelbest" + std::to_string(mode.level);
+        case ModeKind::Normal:
+            break;
+    }
+    return "best";
+}
+
 int LocalDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

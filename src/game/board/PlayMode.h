@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tessel {
@@ -21,10 +22,17 @@ struct PlayMode {
     int level = 0;
     // The score that completes the challenge; 0 otherwise.
     int target = 0;
+    // The daily deal's day as yyyymmdd; 0 otherwise (and for a daily saved before days were
+    // kept).
+    int date = 0;
 
     bool Seeded() const { return kind != ModeKind::Normal; }
     bool operator==(const PlayMode&) const = default;
 };
+
+// Where the best of a mode is kept: "best" for normal play, the day's deal under its seed
+// ("dailybest" + seed), a challenge under its number ("levelbest" + level).
+std::string BestKey(const PlayMode& mode);
 
 // The day as a number yyyymmdd, from the local calendar.
 int LocalDate();

@@ -146,4 +146,33 @@ std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols
     return game;
 }
 
+std::string FormatTrayColors(const TrayColors& colors) {
+    std::string text;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        if (i > 0) {
+            text += kEntrySeparator;
+        }
+        text += std::to_string(colors[i].value_or(SavedGame::emptyCell));
+    }
+    return text;
+}
+
+TrayColors ParseTrayColors(std::string_view text, int colours) {
+    TrayColors colors;
+    const std::vector<std::string_view> entries = Split(text, kEntrySeparator);
+    if (entries.size() != colors.size()) {
+        return {};
+    }
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::optional<int> id = ParseNumber(entries[i]);
+        if (!id) {
+            return {};
+        }
+        if (*id < colours && *id < SavedGame::emptyCell) {
+            colors[i] = *id;
+        }
+    }
+    return colors;
+}
+
 }  // namespace tessel

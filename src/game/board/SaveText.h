@@ -37,4 +37,13 @@ std::string FormatSaveText(const SavedGame& game);
 std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols,
                                        int colours = SavedGame::emptyCell);
 
+// The palette ID of each tray piece, stored beside the text: "3-9-7", the empty-cell marker for
+// an empty slot.
+using TrayColors = std::array<std::optional<int>, 3>;
+std::string FormatTrayColors(const TrayColors& colors);
+// Missing or damaged (not three numbers) gives no colour at all; an ID outside the palette
+// gives none for its slot. A slot without a colour takes a fresh one, as before colours were
+// kept.
+TrayColors ParseTrayColors(std::string_view text, int colours);
+
 }  // namespace tessel

@@ -25,41 +25,41 @@ class Settings::Batch::Held final : public engine::KeyValueStore {
         return Find(key) != nullptr || real_.HasKey(key);
     }
     int GetInt(std::string_view key, int fallback) const override {
-        if (const auto* v = Find(key)) {
-            const int* i = std::get_if<int>(v);
-            return i != nullptr ? *i : fallback;
+        if (const engine::KeyValue* v = Find(key)) {
+            const int* i = std::get_if<int>(&v->value);
+            if (i == nullptr)
+                return fallback;
+            return v->write == engine::Write::Raise ? std::max(*i, real_.GetInt(key, *i)) : *i;
         }
         return real_.GetInt(key, fallback);
     }
     std::string GetString(std::string_view key, std::string_view fallback) const override {
-        if (const auto* v = Find(key)) {
-            const std::string* s = std::get_if<std::string>(v);
+        if (const engine::KeyValue* v = Find(key)) {
+            const std::string* s = std::get_if<std::string>(&v->value);
             return s != nullptr ? *s : std::string(fallback);
         }
         return real_.GetString(key, fallback);
     }
-    void SetInt(std::string_view key, int value) override { Keep(key, value); }
+    void SetInt(std::string_view key, int value) override { Keep({std::string(key), value}); }
     void SetString(std::string_view key, std::string_view value) override {
-        Keep(key, std::string(value));
+        Keep({std::string(key), std::string(value)});
     }
     void SetMany(const std::vector<engine::KeyValue>& values) override {
         for (const engine::KeyValue& entry : values) {
-            Keep(entry.key, entry.value);
+            Keep(entry);
         }
     }
 
   private:
-    const std::variant<int, std::string>* Find(std::string_view key) const {
+    const engine::KeyValue* Find(std::string_view key) const {
         for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
             if (it->key == key) {
-                return &it->value;
+                return &*it;
             }
         }
         return nullptr;
     }
-    void Keep(std::string_view key, std::variant<int, std::string> value) {
-        values_.push_back({std::string(key), std::move(value)});
-    }
+    void Keep(engine::KeyValue entry) { values_.push_back(std::move(entry)); }
 
     engine::KeyValueStore& real_;
     std::vector<engine::KeyValue> values_;
@@ -125,8 +125,12 @@ void Settings::SetReducedMotion(bool on) {
 int Settings::GetBest() {
     return GetIntOr("best", 0, &SetBest);
 }
+// Only ever raised: another copy of the game on the same store may hold a higher one.
 void Settings::SetBest(int value) {
-    Store().SetInt("best", value);
+    Store().SetMany({{"best", value, engine::Write::Raise}});
+}
+void Settings::ClearBest() {
+    Store().SetInt("best", 0);
 }
 
 int Settings::GetLevel() {
@@ -224,8 +228,16 @@ void Settings::SetMany(const std::vector<engine::KeyValue>& values) {
     Store().SetMany(values);
 }
 
+void Settings::KeepCopy() {
+    Store().KeepCopy();
+}
+
 int Settings::ReadInt(std::string_view key, int fallback) {
     return Store().GetInt(key, fallback);
+}
+
+std::string Settings::ReadString(std::string_view key) {
+    return Store().GetString(key, "");
 }
 
 }  // namespace tessel

@@ -16,7 +16,10 @@ class Settings {
     static void Use(engine::KeyValueStore& store);
 
     static int GetBest();
+    // Raises the best: a lower value leaves the stored one.
     static void SetBest(int value);
+    // The best back to 0 (the tutorial's points are not a best).
+    static void ClearBest();
     static int GetLevel();
     static void SetLevel(int value);
     static int GetMaxLevel();
@@ -56,8 +59,11 @@ class Settings {
     static bool HasKey(std::string_view key);
     // Several values in one write, all or none.
     static void SetMany(const std::vector<engine::KeyValue>& values);
+    // Asks the store to renew the copy it keeps for recovery (a game has ended).
+    static void KeepCopy();
     // Reads of keys beyond the fixed ones, without writing a default.
     static int ReadInt(std::string_view key, int fallback = 0);
+    static std::string ReadString(std::string_view key);
 
     // While one is alive, every write is held (and read back) and the whole lot goes to the
     // store as one write when it ends: a restored game and the game saved again right after

@@ -11,6 +11,7 @@
 #include "engine/Task.h"
 #include "game/board/ModeStats.h"
 #include "game/board/PlayMode.h"
+#include "game/board/SaveKeys.h"
 
 namespace tessel {
 
@@ -50,24 +51,48 @@ class GameMode : public engine::Component {
     // A piece was dropped and the board, score and tray have taken it.
     void MoveCommitted(int lines, int score);
 
-    // Game starts. A fresh game of the current mode; a saved game, read back with its mode
-    // (the board's reader comes in between and decides whether the save was good).
+    // At start-up: the mode the player left the game in, as its save names it.
+    void ResumeLast();
+    // The mode's own save, as stored (a normal game when it names no valid one).
+    PlayMode SavedMode(ModeKind kind) const;
+    SaveKeys Keys() const { return SaveKeys::For(mode.kind); }
+    // Whether a saved game of exactly this mode (the same day, the same level) waits.
+    bool HasSave() const;
+    // The running mode's save is given up (game over, restart); the other modes keep theirs.
+    static void ClearSave();
+
+    // Game starts. A fresh game of the current mode; a saved game, read back with its deal
+    // count and streak (the board's reader comes in between and decides whether the save was
+    // good).
     void NewGame();
     void ReadSaved();
     void Restored(bool restored);
 
-    // Ends the game on the board and starts a fresh one in `next`; empty when it did, or why
-    // not (the tutorial, the title, a game-over sequence still running, a piece held).
+    // Keeps the game on the board for its mode and goes over to `next`: its own saved game
+    // when one waits, else a fresh one. Empty when it did, or why not (the tutorial, the
+    // title, a game-over sequence still running, a piece held).
     std::string Start(const PlayMode& next);
     using engine::Component::Start;  // the lifecycle hook keeps its name beside it
 
     // Every value of a save beside the text, for one write with it.
     std::vector<engine::KeyValue> SavedModeValues() const;
+    // The whole save of the game on the board: text, flag, tray colours, mode and the best,
+    // under the keys of its mode.
+    std::vector<engine::KeyValue> SavedGameValues() const;
     // The save of the game on the board with its mode and whatever the last move changed,
     // written in one transaction. Nothing of the game when it is not in play.
     void SaveNow();
 
-    ModeStats Stats(ModeKind kind) const { return ModeStats::Read(kind); }
+    // The statistics as the player sees them: the stored ones and the game being played, its
+    // best the crown's when the crown shows that mode.
+    ModeStats Stats(ModeKind kind) const;
+    // The running game is thrown away for a new one: it counts as played.
+    void GiveUp();
+
+    // The challenge's target was reached in this game.
+    bool Passed() const { return passed_; }
+    // Stars a score earns in this game: none outside a challenge.
+    int Stars(int score) const;
 
   private:
     void RequestSave();
@@ -75,11 +100,18 @@ class GameMode : public engine::Component {
     void GameEnded(int score);
     void CheckTarget(int score);
     void Hold(std::vector<engine::KeyValue> values);
+    void MoveOldSave();
+    void AcknowledgePass() const;
+    // The score of a game in play that the statistics count; 0 when none is.
+    int RunningScore() const;
+    // The score of the game kept under this kind's keys, waiting to be restored; 0 when none.
+    int KeptScore(ModeKind kind) const;
 
     engine::Random draws_ = engine::Random::Portable(1);
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;
     bool ended_ = false;
+    bool passed_ = false;
 };
 
 }  // namespace tessel

@@ -9,6 +9,7 @@
 #include "engine/UiText.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Settings.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
 
@@ -41,8 +42,28 @@ void InGameScript::ShowBest(int value) {
 }
 
 void InGameScript::KeepBest() const {
-    if (scoreInt > lastBest)
-        Settings::SetBest(scoreInt);
+    if (!practice && scoreInt > lastBest)
+        StoreBest(scoreInt);
+}
+
+int InGameScript::StoredBest() const {
+    if (bestOf_.kind == ModeKind::Normal)
+        return Settings::GetBest();
+    return std::max(0, Settings::ReadInt(BestKey(bestOf_)));
+}
+
+void InGameScript::StoreBest(int value) const {
+    if (bestOf_.kind == ModeKind::Normal)
+        Settings::SetBest(value);
+    else
+        Settings::SetMany({{BestKey(bestOf_), value, engine::Write::Raise}});
+}
+
+void InGameScript::FollowMode() {
+    const GameMode* gameMode = GameMode::Main();
+    bestOf_ = gameMode ? gameMode->mode : PlayMode{};
+    bestInt = lastBest = StoredBest();
+    ShowBest(bestInt);
 }
 
 void InGameScript::OnAppPause(bool paused) {
@@ -51,9 +72,9 @@ void InGameScript::OnAppPause(bool paused) {
 }
 
 void InGameScript::Reset() {
+    // The game that ends keeps its best under its own mode before the crown follows the next.
     ResetScore();
-    bestInt = lastBest = Settings::GetBest();
-    ShowBest(bestInt);
+    FollowMode();
     scoreInt = 0;
     isOverBest = false;
 }
@@ -68,7 +89,7 @@ void InGameScript::ResetScore() {
 
 void InGameScript::ResetBest() {
     bestInt = 0;
-    Settings::SetBest(0);
+    Settings::ClearBest();
 }
 
 void InGameScript::SetScoreContinue(int value) {
@@ -101,14 +122,14 @@ engine::Task InGameScript::ScoreUpAnim(int fromScore) {
         co_await engine::Wait(0.08);
         shown = std::min(scoreInt, shown + unitPlus);
         ShowScore(shown);
-        if (shown > bestInt) {
+        if (!practice && shown > bestInt) {
             bestInt = shown;
             ShowBest(bestInt);
         }
     }
     ShowScore(scoreInt);
     if (bestInt > lastBest) {
-        Settings::SetBest(bestInt);
+        StoreBest(bestInt);
         isOverBest = true;
         lastBest = bestInt;
     }
@@ -116,7 +137,8 @@ engine::Task InGameScript::ScoreUpAnim(int fromScore) {
 }
 
 void InGameScript::Pause() {
-    MainCanvas::Main()->pauseScript->PauseGame();
+    // The button has its own click; one tap is heard once.
+    MainCanvas::Main()->pauseScript->PauseGame(false);
 }
 
 void InGameScript::SetActive(bool isActive) {

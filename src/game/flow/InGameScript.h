@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Task.h"
+#include "game/board/PlayMode.h"
 
 namespace engine {
 class UiGroup;
@@ -23,6 +24,8 @@ class InGameScript : public engine::Component {
     bool isOverBest = false;
     bool scoreRuning = false;
     engine::TaskHandle scoreUp;
+    // The tutorial's points: counted on the label, never raising or storing the best.
+    bool practice = false;
 
     void OnAppPause(bool paused) override;
 
@@ -45,8 +48,18 @@ class InGameScript : public engine::Component {
     // Writes the best label at once.
     void ShowBest(int value);
 
+    // The crown follows the mode being played: its stored best is read again (a restored
+    // game learns its mode after the panel's reset).
+    void FollowMode();
+    // The mode whose best the crown shows and the panel stores.
+    const PlayMode& BestOf() const { return bestOf_; }
+
   private:
     void ShowScore(int value);
+    int StoredBest() const;
+    void StoreBest(int value) const;
+
+    PlayMode bestOf_;
 };
 
 }  // namespace tessel

@@ -51,9 +51,14 @@ void ItemUnit::SetOpen(int maxLv) {
     }
     const int lit = StarsFor(Settings::GetStar(index));
     const std::array<StarLevelControl*, 3> stars = Stars();
-    for (int i = 0; i < 3; ++i)
-        if (stars[i])
-            stars[i]->SetActive(i < lit);
+    for (int i = 0; i < 3; ++i) {
+        if (!stars[i])
+            continue;
+        // All three places show, the unearned dark: a level done in this run looks as it
+        // does after a restart, whatever the panel showed while it was the newest.
+        stars[i]->SetActiveObj(true);
+        stars[i]->SetActive(i < lit);
+    }
 }
 
 bool ItemUnit::IsOpenShown() const {
@@ -64,6 +69,17 @@ int ItemUnit::StarsShown() const {
     int n = 0;
     for (const StarLevelControl* star : Stars())
         n += star && star->IsLit() ? 1 : 0;
+    return n;
+}
+
+}  // namespace tessel
+
+namespace tessel {
+
+int ItemUnit::StarPlacesShown() const {
+    int n = 0;
+    for (const StarLevelControl* star : Stars())
+        n += star && star->node().activeSelf() ? 1 : 0;
     return n;
 }
 

@@ -32,6 +32,8 @@ class ItemUnit : public engine::Component {
     // What the button shows now: the open look, and how many stars are lit.
     bool IsOpenShown() const;
     int StarsShown() const;
+    // Star places on view, lit or dark.
+    int StarPlacesShown() const;
 
   private:
     std::array<StarLevelControl*, 3> Stars() const { return {star1, star2, star3}; }

@@ -6,13 +6,24 @@
 #include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/QuitGame.h"
+#include "game/flow/SelectLevelScript.h"
 #include "game/flow/SettingsScript.h"
+#include "game/flow/StatsScript.h"
 
 namespace tessel {
 
 void ListenBackButton::Update() {
     const double now = engine().time.time;
-    if (!engine().input.backPressed || now - time <= kGuard)
+    const engine::Input& input = engine().input;
+    if (input.backTaken) {
+        time = now;
+        return;
+    }
+    if (!input.backPressed || now - time <= kGuard)
+        return;
+    // Every press past the guard restarts it, also one with nothing to do.
+    time = now;
+    if (ClosePanel())
         return;
     switch (MainState::state) {
         case MainState::State::Home:
@@ -31,8 +42,25 @@ void ListenBackButton::Update() {
         case MainState::State::Exit:
             break;
     }
-    // A press with nothing to do still restarts the guard.
-    time = now;
+}
+
+bool ListenBackButton::ClosePanel() {
+    MainCanvas* canvas = MainCanvas::Main();
+    if (!canvas)
+        return false;
+    if (SelectLevelScript* levels = canvas->levelScript; levels && levels->IsOpen()) {
+        levels->ReSet();
+        return true;
+    }
+    if (StatsScript* stats = canvas->statsScript; stats && stats->IsOpen()) {
+        stats->Close();
+        return true;
+    }
+    if (SettingsScript* settings = canvas->settingsScript; settings && settings->IsOpen()) {
+        settings->Close();
+        return true;
+    }
+    return false;
 }
 
 void ListenBackButton::HomeBack() {
@@ -48,12 +76,6 @@ void ListenBackButton::GameOverBack() {
 }
 
 void ListenBackButton::PauseBack() {
-    // The settings panel sits over the menu: back closes it first.
-    if (SettingsScript* settings = MainCanvas::Main()->settingsScript;
-        settings && settings->IsOpen()) {
-        settings->Close();
-        return;
-    }
     MainCanvas::Main()->pauseScript->UnPause();
 }
 

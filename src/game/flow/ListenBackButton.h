@@ -5,7 +5,9 @@
 namespace tessel {
 
 // The phone's back key: quit from the title, pause in play, resume from the menu, try again
-// from the game-over screen. Presses closer than 0.2 s to the last one are ignored.
+// from the game-over screen. A panel over a screen (the challenge list, the statistics, the
+// settings) is closed first, and alone. Presses closer than 0.2 s to the last one are ignored;
+// one that closed an advert's card over the game counts as the last one too.
 class ListenBackButton : public engine::Component {
   public:
     static constexpr double kGuard = 0.2;
@@ -18,6 +20,8 @@ class ListenBackButton : public engine::Component {
     void IngameBack();
     void GameOverBack();
     void PauseBack();
+    // Closes the topmost open panel; false when none is open.
+    bool ClosePanel();
 };
 
 }  // namespace tessel

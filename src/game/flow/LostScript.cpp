@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -60,6 +62,15 @@ void Stop(TypeAudio sound) {
         audio->StopSound(sound);
 }
 
+// Ends a sound when it leaves scope: a count-up stopped or hidden halfway stops its loop too.
+struct StopOnExit {
+    TypeAudio sound;
+    explicit StopOnExit(TypeAudio s) : sound(s) {}
+    StopOnExit(const StopOnExit&) = delete;
+    StopOnExit& operator=(const StopOnExit&) = delete;
+    ~StopOnExit() { Stop(sound); }
+};
+
 constexpr engine::Vec3 kGone{0, 0, 0};
 constexpr engine::Vec3 kPaneScale{0.5f, 0.5f, 0.5f};
 constexpr engine::Vec3 kFull{1, 1, 1};
@@ -93,10 +104,15 @@ void LostScript::Reset() {
     if (gamoverPanelRec)
         gamoverPanelRec->anchoredPosition = posNormal;
     Show(overBestObj, false);
+    ShowResultLook(false);
+    passed = false;
+    stars = 0;
 }
 
 void LostScript::GameOver(bool /*isGray*/) {
-    Settings::SetContinue(0);
+    GameMode::ClearSave();
+    // A copy of the store for recovery, taken once this frame's writes are in.
+    Settings::KeepCopy();
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->inGameScript)
         canvas->inGameScript->KeepBest();
@@ -105,7 +121,31 @@ void LostScript::GameOver(bool /*isGray*/) {
     SetActive(true);
     MainState::state = isAuto ? MainState::State::GameOver : MainState::State::Waiting;
     score = canvas && canvas->inGameScript ? canvas->inGameScript->scoreInt : 0;
+    ShowResult();
     StartTask(WaitSwitch());
+}
+
+void LostScript::ShowResultLook(bool challenge) {
+    for (engine::Node* n : resultObjs)
+        Show(n, challenge);
+    for (engine::Node* n : plainObjs)
+        Show(n, !challenge);
+}
+
+// A challenge says whether it was passed and lights the stars its final score earned.
+void LostScript::ShowResult() {
+    const GameMode* gameMode = GameMode::Main();
+    const bool challenge = gameMode && gameMode->mode.kind == ModeKind::Challenge;
+    passed = challenge && score >= gameMode->mode.target;
+    stars = challenge ? gameMode->Stars(score) : 0;
+    ShowResultLook(challenge);
+    if (!challenge)
+        return;
+    if (resultText)
+        resultText->SetText("Level " + std::to_string(gameMode->mode.level) +
+                            (passed ? " passed" : " not passed"));
+    for (int i = 0; i < 3; ++i)
+        Show(starLit[static_cast<std::size_t>(i)], i < stars);
 }
 
 engine::Task LostScript::WaitSwitch() {
@@ -153,9 +193,11 @@ engine::Task LostScript::WaitState() {
     Pop(cup, kFull, {1.7f, 1.7f, 1.7f}, 0.5f);
     co_await engine::Wait(0.2);
     for (engine::Node* button : {playButton, moreButton, rateButton, soundButton}) {
-        Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         if (button == soundButton)
-            Pop(shareButton, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+            for (engine::Node* last : LastOfRow())
+                Pop(last, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+        else
+            Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
         co_await engine::Wait(0.05);
     }
     MainState::state = MainState::State::GameOver;
@@ -173,6 +215,7 @@ engine::Task LostScript::ScoreUpAnim() {
     int shownValue = 0;
     const int step = CountUpStep(score);
     Play(TypeAudio::SoundScore);
+    const StopOnExit loop{TypeAudio::SoundScore};
     while (shownValue < score) {
         co_await engine::Wait(0.05);
         shownValue = std::min(score, shownValue + step);
@@ -206,8 +249,12 @@ bool LostScript::NewBestShown() const {
     return overBestObj && overBestObj->activeSelf() && node().activeSelf();
 }
 
+bool LostScript::TakesTaps() const {
+    return MainState::state == MainState::State::GameOver && !pressed;
+}
+
 void LostScript::TryAgainButton() {
-    if (MainState::state != MainState::State::GameOver || pressed)
+    if (!TakesTaps())
         return;
     pressed = true;
     StartTask(AnimOut());
@@ -224,8 +271,8 @@ engine::Task LostScript::AnimOut() {
         if (objects->helpCtr)
             objects->helpCtr->HideAllBlock();
     }
-    Shrink(soundButton);
-    Shrink(shareButton);
+    for (engine::Node* last : LastOfRow())
+        Shrink(last);
     co_await engine::Wait(0.05);
     Shrink(rateButton);
     co_await engine::Wait(0.05);

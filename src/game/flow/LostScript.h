@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Curve.h"
@@ -37,6 +38,9 @@ class LostScript : public engine::Component {
     engine::Node* soundButton = nullptr;
     // Pops in and out with the sound button, the last of the row.
     engine::Node* shareButton = nullptr;
+    // The challenge list, the daily deal, the statistics and the normal game: they come and go
+    // with the sound button too, and act only once the screen is up.
+    std::array<engine::Node*, 4> modeButtons{};
     engine::Node* newObj = nullptr;
     engine::Node* overBestObj = nullptr;
     engine::UiRect* gamoverPanelRec = nullptr;
@@ -54,12 +58,23 @@ class LostScript : public engine::Component {
     std::string storeLink;
     // The sound button's icon; the pause menu keeps it in step as its icon 1.
     engine::UiImage* soundIcon = nullptr;
+    // A challenge's result: what shows only then (its line, its stars), what it stands in for
+    // (the title, the score's label), the line itself and the three stars' lit marks.
+    std::vector<engine::Node*> resultObjs;
+    std::vector<engine::Node*> plainObjs;
+    engine::UiText* resultText = nullptr;
+    std::array<engine::Node*, 3> starLit{};
+    // The game that ended was a challenge that reached its target, and the stars it earned.
+    bool passed = false;
+    int stars = 0;
 
     void Preload();
     void Reset();
     void GameOver(bool isGray);
     // Try again: accepted once per game over, only once the screen is fully up.
     void TryAgainButton();
+    // Whether the screen's buttons act now: the screen is fully up and try again not taken.
+    bool TakesTaps() const;
     void Next();
     void SetScore(int value);
     void SetBestScore();
@@ -82,12 +97,20 @@ class LostScript : public engine::Component {
     engine::Task ShareAndroidText();
 
   private:
-    std::array<engine::Node*, 5> Buttons() const {
-        return {playButton, moreButton, rateButton, soundButton, shareButton};
+    std::array<engine::Node*, 9> Buttons() const {
+        return {playButton,     moreButton,     rateButton,     soundButton,   shareButton,
+                modeButtons[0], modeButtons[1], modeButtons[2], modeButtons[3]};
+    }
+    // The last of the row: the sound button, the share button and the mode buttons.
+    std::array<engine::Node*, 6> LastOfRow() const {
+        return {soundButton,    shareButton,    modeButtons[0],
+                modeButtons[1], modeButtons[2], modeButtons[3]};
     }
     void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
     void Shrink(engine::Node* n);
     void Grow(engine::Node* n, engine::Vec3 to, float seconds);
+    void ShowResult();
+    void ShowResultLook(bool challenge);
 };
 
 }  // namespace tessel

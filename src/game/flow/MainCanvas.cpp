@@ -1,5 +1,6 @@
 #include "game/flow/MainCanvas.h"
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/UiGroup.h"
 #include "game/board/Grid.h"
@@ -14,6 +15,7 @@
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/fx/CameraScript.h"
+#include "game/fx/Notice.h"
 #include "game/tray/NextViewerControl.h"
 
 namespace tessel {
@@ -29,7 +31,19 @@ void MainCanvas::Awake() {
 
 void MainCanvas::Start() {
     Preload();
+    if (GameMode* gameMode = MainObjControl::Instant()->gameMode;
+        gameMode && MainState::typePlay == MainState::TypePlay::Normal)
+        gameMode->ResumeLast();
     Reset(false);
+}
+
+// What the store has to tell the player (restored, cannot be saved), one line at a time.
+void MainCanvas::Update() {
+    if (!notice || !notice->Current().empty())
+        return;
+    const std::string line = engine().store().TakeNotice();
+    if (!line.empty())
+        notice->Show(line);
 }
 
 void MainCanvas::Preload() {
@@ -56,6 +70,8 @@ void MainCanvas::CheckPreloadTutorial() {
 
 void MainCanvas::Reset(bool isIngame) {
     if (isIngame) {
+        if (Tutorial* tutorial = MainObjControl::Instant()->tutorial)
+            tutorial->Leave();
         MainState::state = MainState::State::Ingame;
         faderScript->StartTask(faderScript->StartFadeInPanel(inGameScript->group, {}));
     } else {
@@ -77,7 +93,7 @@ void MainCanvas::EffectGrid() {
         return;
     }
     GameMode* gameMode = objects.gameMode;
-    if (Settings::GetContinue() != 0) {
+    if (gameMode ? gameMode->HasSave() : Settings::GetContinue() != 0) {
         objects.camScript->StartNoAnim();
         // The reader clears the save and the game on the board is saved again at once, in one
         // write: an app ended right after the restore still finds its game.
@@ -85,7 +101,8 @@ void MainCanvas::EffectGrid() {
         if (gameMode)
             gameMode->ReadSaved();
         // A damaged save is dropped by the board; the game then starts like a fresh one.
-        const bool restored = objects.grid->LoadDataSave();
+        const bool restored =
+            gameMode ? objects.grid->LoadDataSave(gameMode->Keys()) : objects.grid->LoadDataSave();
         if (gameMode)
             gameMode->Restored(restored);
         if (restored)

@@ -36,6 +36,7 @@ class MainCanvas : public engine::Component {
     ~MainCanvas() override;
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     void Preload();
     void CheckPreloadTutorial();

@@ -9,7 +9,8 @@ class UiText;
 
 namespace tessel {
 
-// The small line under the score naming a daily or challenge game; empty in normal play.
+// The small line under the score naming a daily or challenge game, and a challenge passed;
+// empty in normal play.
 class ModeLabel : public engine::Component {
   public:
     engine::UiText* text = nullptr;
@@ -18,6 +19,7 @@ class ModeLabel : public engine::Component {
 
   private:
     PlayMode shown_;
+    bool passedShown_ = false;
     bool written_ = false;
 };
 

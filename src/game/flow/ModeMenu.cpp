@@ -48,6 +48,11 @@ void StartDaily() {
         Say(gameMode->Start(gameMode->Daily(gameMode->today())));
 }
 
+void StartNormal() {
+    if (GameMode* gameMode = GameMode::Main())
+        Say(gameMode->Start({}));
+}
+
 void OpenStats() {
     MainCanvas* canvas = MainCanvas::Main();
     if (canvas && canvas->statsScript)
@@ -60,14 +65,17 @@ std::string ModeLine() {
         return {};
     const PlayMode& m = gameMode->mode;
     if (m.kind == ModeKind::Daily) {
-        const int d = gameMode->today();
+        // The day the deal is of, which need not be today.
+        const int d = m.date;
+        if (d == 0)
+            return "Daily";
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
         return std::string("Daily ") + date;
     }
     if (m.kind == ModeKind::Challenge)
         return "Challenge " + std::to_string(m.level) + " \u00b7 target " +
-               std::to_string(m.target);
+               std::to_string(m.target) + (gameMode->Passed() ? " \u00b7 passed" : "");
     return {};
 }
 

@@ -9,6 +9,8 @@ namespace tessel {
 void OpenChallenges();
 void StartChallenge(int level);
 void StartDaily();
+// Back to the open-ended game, as it was left.
+void StartNormal();
 void OpenStats();
 
 // The in-game line naming the mode: empty in normal play.

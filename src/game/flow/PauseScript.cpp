@@ -8,6 +8,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
@@ -58,7 +59,7 @@ void PauseScript::CheckSound() {
     }
 }
 
-void PauseScript::PauseGame() {
+void PauseScript::PauseGame(bool click) {
     if (MainState::typePlay == MainState::TypePlay::Tutorial)
         return;
     if (MainState::state == MainState::State::Waiting || isFading || running)
@@ -67,7 +68,8 @@ void PauseScript::PauseGame() {
     FaderControl& fader = *MainCanvas::Main()->faderScript;
     fader.FadeInPanelFix(*group, [this] { OffFading(); });
     MainState::state = MainState::State::Pause;
-    PlayClick();
+    if (click)
+        PlayClick();
     IEMove = StartTask(MoveIn());
 }
 
@@ -131,7 +133,9 @@ void PauseScript::MidleTryAgain() {
     MainCanvas& canvas = *MainCanvas::Main();
     canvas.faderScript->FadeInPanel(*canvas.inGameScript->group, {});
     // The interrupted game is given up.
-    Settings::SetContinue(0);
+    if (objects.gameMode)
+        objects.gameMode->GiveUp();
+    GameMode::ClearSave();
     canvas.Reset(true);
 }
 

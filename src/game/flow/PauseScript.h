@@ -44,7 +44,8 @@ class PauseScript : public engine::Component {
     void PreLoad() { CheckSound(); }
     void Reset();
     void CheckSound();
-    void PauseGame();
+    // The pause button clicks by itself (as every button does): it opens without a click.
+    void PauseGame(bool click = true);
     void UnPause();
     void Restart();
     void MidleTryAgain();

@@ -39,4 +39,8 @@ void SelectLevelScript::SetActive(bool isActive) {
     node().SetActive(isActive);
 }
 
+bool SelectLevelScript::IsOpen() const {
+    return node().activeSelf();
+}
+
 }  // namespace tessel

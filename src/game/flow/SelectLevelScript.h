@@ -21,6 +21,7 @@ class SelectLevelScript : public engine::Component {
     void ReSet();
     void ResetContentTable();
     void SetActive(bool isActive);
+    bool IsOpen() const;
 };
 
 }  // namespace tessel

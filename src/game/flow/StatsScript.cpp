@@ -33,7 +33,7 @@ void Put(engine::UiText* text, long long value) {
 void StatsScript::Show() {
     const GameMode* gameMode = GameMode::Main();
     const ModeKind kind = gameMode ? gameMode->mode.kind : ModeKind::Normal;
-    const ModeStats s = ModeStats::Read(kind);
+    const ModeStats s = gameMode ? gameMode->Stats(kind) : ModeStats::Read(kind);
     if (titleText)
         titleText->SetText(TitleOf(kind));
     Put(values[0], s.played);
@@ -46,6 +46,10 @@ void StatsScript::Show() {
 
 void StatsScript::Close() {
     node().SetActive(false);
+}
+
+bool StatsScript::IsOpen() const {
+    return node().activeSelf();
 }
 
 }  // namespace tessel

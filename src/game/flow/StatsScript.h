@@ -19,6 +19,7 @@ class StatsScript : public engine::Component {
 
     void Show();
     void Close();
+    bool IsOpen() const;
 };
 
 }  // namespace tessel

@@ -9,7 +9,7 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
-#include "game/board/Settings.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
@@ -77,6 +77,8 @@ void Tutorial::Preload() {
 void Tutorial::Show() {
     state = State::Step0;
     finger->SetActive(false);
+    if (InGameScript* panel = Panel())
+        panel->practice = true;
     Next();
 }
 
@@ -87,11 +89,11 @@ void Tutorial::Next() {
             state = State::Step1;
             break;
         case State::Step1:
-            StartTask(WaitOpenMap2());
+            opening_ = StartTask(WaitOpenMap2());
             state = State::Step2;
             break;
         case State::Step2:
-            StartTask(WaitOpenMap3());
+            opening_ = StartTask(WaitOpenMap3());
             state = State::Step3;
             MainState::typePlay = MainState::TypePlay::Normal;
             break;
@@ -164,17 +166,44 @@ void Tutorial::OpenMap2() {
 
 void Tutorial::OpenMap3() {
     LoadMap3();
-    // The points of the first two steps are discarded; best tracking starts afresh.
-    InGameScript& panel = *MainCanvas::Main()->inGameScript;
-    panel.ResetScore();
-    panel.bestInt = 0;
-    panel.lastBest = 0;
-    panel.isOverBest = false;
-    // The label follows, or it would show the tutorial's points as the best until the next
-    // count-up passes them.
-    panel.ShowBest(0);
-    Settings::SetBest(0);
+    // The points of the first two steps are discarded; the stored best is the player's own.
+    if (InGameScript* panel = Panel())
+        panel->ResetScore();
     OfferPiece(TypePattem::Type::O1, false);
+    lastPieceOut_ = true;
+}
+
+bool Tutorial::TakesLastDrop() const {
+    return lastPieceOut_;
+}
+
+// The square is down: the first real game starts here, from 0 and the stored best, and the
+// deal that follows is its first.
+void Tutorial::Finish() {
+    lastPieceOut_ = false;
+    if (InGameScript* panel = Panel()) {
+        panel->Reset();
+        panel->practice = false;
+    }
+    if (GameMode* gameMode = MainObjControl::Instant()->gameMode)
+        gameMode->NewGame();
+}
+
+// Another game took the board (restart, a mode): nothing of the tutorial may follow it.
+void Tutorial::Leave() {
+    lastPieceOut_ = false;
+    StopTask(opening_);
+    StopFinger();
+    // The practice points go before the panel takes the new game, or it would keep them.
+    if (InGameScript* panel = Panel(); panel && panel->practice) {
+        panel->ResetScore();
+        panel->practice = false;
+    }
+}
+
+InGameScript* Tutorial::Panel() {
+    MainCanvas* canvas = MainCanvas::Main();
+    return canvas ? canvas->inGameScript : nullptr;
 }
 
 engine::Task Tutorial::WaitOpenMap2() {
@@ -288,17 +317,10 @@ float Tutorial::StepFinger() {
 int Tutorial::RunningStep() const {
     if (MainState::typePlay == MainState::TypePlay::Tutorial)
         return static_cast<int>(state);
-    if (state != State::Step3)
-        return 0;
-    // Until the square is down only the middle slot is ever filled; the new deal fills them all.
-    const MainObjControl* objects = MainObjControl::Instant();
-    if (!objects || !objects->nextViewerCtr)
-        return 0;
-    const auto& slots = objects->nextViewerCtr->listView;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (i != static_cast<std::size_t>(kMiddleSlot) && slots[i] && !slots[i]->listBlock.empty())
-            return 0;
-    return 3;
+    // The third step, under normal rules: from its wait until its square is down.
+    if (state == State::Step3 && (lastPieceOut_ || IsRunning(opening_)))
+        return 3;
+    return 0;
 }
 
 std::vector<std::array<int, 2>> Tutorial::TargetCells(int step) {

@@ -16,6 +16,7 @@ class Node;
 namespace tessel {
 
 class Grid;
+class InGameScript;
 
 // The three-step scripted first game: a fixed board pattern and one fixed piece per step,
 // with a finger showing the move for the first two.
@@ -50,8 +51,15 @@ class Tutorial : public engine::Component {
     void StopFinger();
     void StartFinger();
 
+    // The third step's square is out and its drop ends the tutorial.
+    bool TakesLastDrop() const;
+    // That drop was made: a fresh game from 0 and the stored best, the deal to come its first.
+    void Finish();
+    // A new game replaced the tutorial's before it ended.
+    void Leave();
+
     // The step the player is in, 1 to 3, or 0 when no tutorial runs. The third step runs
-    // under normal rules until its square is down and the tray is dealt anew.
+    // under normal rules until its square is down.
     int RunningStep() const;
     // The [row, col] cells the piece of a step must cover to be accepted (row 0 at the bottom).
     static std::vector<std::array<int, 2>> TargetCells(int step);
@@ -67,6 +75,10 @@ class Tutorial : public engine::Component {
         float elapsed = 0;
     };
     FingerAnim anim_;
+    engine::TaskHandle opening_;
+    bool lastPieceOut_ = false;
+
+    static InGameScript* Panel();
 
     engine::Task RunFinger();
     // Runs the move up to its next wait: 0 for one frame, otherwise seconds.

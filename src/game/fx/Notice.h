@@ -8,6 +8,7 @@
 
 namespace engine {
 class UiGroup;
+class UiRect;
 class UiText;
 }  // namespace engine
 
@@ -19,6 +20,15 @@ class Notice : public engine::Component {
   public:
     engine::UiText* text = nullptr;
     engine::UiGroup* group = nullptr;
+    // The pill grows with its line, up to maxWidth, and the words shrink past that, so a long
+    // line ("Your progress can't be saved: …") stays inside it. Widths in reference units;
+    // advance is a letter's mean width as a share of the font size.
+    engine::UiRect* pill = nullptr;
+    float minWidth = 360;
+    float maxWidth = 680;
+    float padding = 28;
+    float advance = 0.62f;
+    float fontSize = 36;
     float holdSeconds = 1.4f;
     float fadeSeconds = 0.4f;
 
@@ -29,6 +39,7 @@ class Notice : public engine::Component {
     std::string_view Current() const;
 
   private:
+    void FitPill(std::string_view line);
     engine::Task HoldAndFade();
     engine::TaskHandle running_;
 };

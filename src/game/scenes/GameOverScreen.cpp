@@ -111,9 +111,15 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     AddPanelSheen(panel, parts.assets, parts.ui.value("materials", Json::object()),
                   g.value("sheen", Json::object()));
 
-    ui.Text(panel, "Title", {0.5f, 0.5f}, ReadVec2(g.value("titlePos", Json()), {0, 318}),
-            {560, 80}, Float(g, "titleFont", 54), text, engine::TextAlign::Center)
-        .SetText(g.value("title", std::string("Game over")));
+    const Vec2 titlePos = ReadVec2(g.value("titlePos", Json()), {0, 318});
+    auto& title = ui.Text(panel, "Title", {0.5f, 0.5f}, titlePos, {560, 80},
+                          Float(g, "titleFont", 54), text, engine::TextAlign::Center);
+    title.SetText(g.value("title", std::string("Game over")));
+    script.plainObjs.push_back(&title.node());
+    // A challenge's result stands in the title's place.
+    script.resultText = &ui.Text(panel, "Result", {0.5f, 0.5f}, titlePos, {560, 80},
+                                 Float(g, "resultFont", 48), text, engine::TextAlign::Center);
+    script.resultObjs.push_back(&script.resultText->node());
 
     // A burst behind the trophy that the screen keeps hidden.
     const Vec2 cupPos = ReadVec2(g.value("cupPos", Json()), {0, 196});
@@ -135,9 +141,23 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     auto& scorePane =
         Pane(ui, panel, "ScorePane", ReadVec2(g.value("scorePanePos", Json()), {0, 30}), {768, 384},
              sprite("scorePane", "pane_score"));
-    ui.Text(scorePane, "Label", {0.5f, 0.5f}, {0, 112}, {700, 90}, Float(g, "labelFont", 60),
-            {1, 1, 1, 0.7f}, engine::TextAlign::Center)
-        .SetText(g.value("scoreLabel", std::string("Score")));
+    auto& scoreLabel =
+        ui.Text(scorePane, "Label", {0.5f, 0.5f}, {0, 112}, {700, 90}, Float(g, "labelFont", 60),
+                {1, 1, 1, 0.7f}, engine::TextAlign::Center);
+    scoreLabel.SetText(g.value("scoreLabel", std::string("Score")));
+    script.plainObjs.push_back(&scoreLabel.node());
+    // In a challenge the stars its score earned stand over the score, dark ones unearned.
+    auto& stars = ui.Rect(scorePane, "Stars", {0.5f, 0.5f}, {0, 112}, {700, 90});
+    const float starSize = Float(g, "starSize", 84);
+    const float starGap = Float(g, "starSpacing", 104);
+    for (int i = 0; i < 3; ++i) {
+        auto& place =
+            ui.Image(stars, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {(i - 1) * starGap, 0},
+                     Vec2(1, 1) * starSize, sprite("starBase", "star_off"));
+        script.starLit[static_cast<std::size_t>(i)] = &ui.Image(
+            place, "Lit", {0.5f, 0.5f}, {0, 0}, Vec2(1, 1) * starSize, sprite("star", "star_on"));
+    }
+    script.resultObjs.push_back(&stars);
     script.scoreText = &ui.Text(scorePane, "Score", {0.5f, 0.5f}, {0, -34}, {720, 220},
                                 Float(g, "scoreFont", 176), text, engine::TextAlign::Center);
     script.scorePane = &scorePane;
@@ -164,10 +184,13 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                               sprite("newBestRaysSprite", "sunburst"),
                               ReadColor(rays.value("color", Json()), {1, 0.85f, 0.45f, 0.45f}));
     AddMotion(sunburst, rays);
+    // A deeper tint keeps the white words readable on it.
     auto& ribbon =
-        ui.Image(mark, "Ribbon", {0.5f, 0.5f}, {0, 0}, newBestSize, sprite("newBest", "new_best"));
+        ui.Image(mark, "Ribbon", {0.5f, 0.5f}, {0, 0}, newBestSize, sprite("newBest", "new_best"),
+                 ReadColor(g.value("newBestColor", Json()), {1, 1, 1, 1}));
     AddSwellOnShow(mark, ribbon, g.value("newBestSwell", Json::object()));
-    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 6}, {220, 50}, Float(g, "newBestFont", 28), text,
+    // The band is centred on the ribbon; the words sit in the middle of its stitching.
+    ui.Text(ribbon, "Text", {0.5f, 0.5f}, {0, 0}, {220, 50}, Float(g, "newBestFont", 28), text,
             engine::TextAlign::Center)
         .SetText(g.value("newBestText", std::string("New best!")));
     ui.Image(ribbon, "Star", {0, 1}, {40, -12}, {56, 56}, sprite("newBestStar", "new_best_star"));
@@ -211,20 +234,36 @@ void BuildGameOverScreen(const ScreenParts& parts) {
                      rowAt(1.5f, "shareButton"), round},
                     [&script] { script.ShareGame(); });
 
-    // Beside them: the challenge list, the daily deal and the statistics.
-    const float modeSlots[] = {2.5f, 3.5f, 4.5f};
-    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton"};
-    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal"};
-    const char* modeIcons[] = {"star_on", "icon_restart", "crown"};
-    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats};
+    // Beside them: the challenge list, the daily deal, the statistics and the normal game,
+    // each with its word below it, since these lead away from the game that ended.
+    const float modeSlots[] = {2.5f, 3.5f, 4.5f, 5.5f};
+    const char* modeNames[] = {"levelsButton", "dailyButton", "statsButton", "normalButton"};
+    const char* modeFaces[] = {"button_round_violet", "button_round_amber", "button_round_teal",
+                               "button_round_blue"};
+    const char* modeIcons[] = {"icon_challenges", "icon_daily", "icon_stats", "icon_play"};
+    const char* modeWords[] = {"Challenges", "Daily", "Stats", "Normal"};
+    void (*modeTaps[])() = {&OpenChallenges, &StartDaily, &OpenStats, &StartNormal};
     const Json& modeLook = g.value("modeButtons", Json::object());
-    for (int i = 0; i < 3; ++i) {
+    const float wordFont = Float(modeLook, "wordFont", 16);
+    const float wordGap = Float(modeLook, "wordGap", 6);
+    static_assert(std::size(modeNames) == std::tuple_size_v<decltype(script.modeButtons)>);
+    for (int i = 0; i < 4; ++i) {
         const Json& b = modeLook.value(modeNames[i], Json::object());
-        MakeButton(ui, panel, modeNames[i],
-                   {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
-                    parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
-                    rowAt(modeSlots[i], modeNames[i]), round},
-                   modeTaps[i]);
+        // Taps while the game is still ending are ignored, as try again's are.
+        auto tap = [&script, act = modeTaps[i]] {
+            if (script.TakesTaps())
+                act();
+        };
+        auto& button =
+            MakeButton(ui, panel, modeNames[i],
+                       {parts.assets.GetSprite(b.value("face", std::string(modeFaces[i]))),
+                        parts.assets.GetSprite(b.value("icon", std::string(modeIcons[i]))),
+                        rowAt(modeSlots[i], modeNames[i]), round},
+                       tap);
+        script.modeButtons[static_cast<std::size_t>(i)] = &button;
+        ui.Text(button, "Word", {0.5f, 0.5f}, {0, -(round.y + wordFont) / 2 - wordGap},
+                {gap * 1.2f, wordFont * 1.4f}, wordFont, text, engine::TextAlign::Center)
+            .SetText(b.value("word", std::string(modeWords[i])));
     }
 
     canvas.lostScript = &script;

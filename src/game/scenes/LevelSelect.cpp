@@ -115,7 +115,7 @@ void BuildLevelSelect(const ScreenParts& parts) {
     ui.Text(levels, "Title", {0.5f, 0.5f}, ReadVec2(t.value("titlePos", Json()), {0, 430}),
             {600, 110}, Float(t, "titleFont", 76), ReadColor(parts.ui.value("textColor", Json())),
             engine::TextAlign::Center)
-        .SetText(t.value("title", std::string("Levels")));
+        .SetText(t.value("title", std::string("Challenges")));
 
     auto& gridNode =
         ui.Rect(levels, "Grid", {0.5f, 0.5f}, ReadVec2(t.value("gridPos", Json()), {0, -40}),
@@ -132,12 +132,8 @@ void BuildLevelSelect(const ScreenParts& parts) {
         if (unit)
             MakeCanvasButton(unit->node(), "levels", "level" + std::to_string(unit->index),
                              [level = unit->index] { StartChallenge(level); });
-    auto& close =
-        ui.Image(levels, "Close", {0.5f, 0.5f}, ReadVec2(t.value("closePos", Json()), {270, 424}),
-                 Vec2(1, 1) * Float(t, "closeSize", 84),
-                 parts.assets.GetSprite(t.value("closeIcon", std::string("icon_quit"))));
-    close.GetComponent<engine::UiImage>()->preserveAspect = true;
-    MakeCanvasButton(close, "levels", "closeButton", [&script] { script.ReSet(); });
+    AddCloseButton(levels, parts.assets, t, {270, 424}, 84, "levels",
+                   [&script] { script.ReSet(); });
     parts.canvas.levelScript = &script;
     script.SetActive(false);
 }

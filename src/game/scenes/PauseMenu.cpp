@@ -42,13 +42,15 @@ struct MenuLook {
     float iconX;
     float font;
     engine::Color text;
+    engine::Color face;  // a deeper tint of the jewel pills, for the white words on them
 };
 
 // Every menu button is made here, so a press feedback can be added in one place.
 // Returns the icon, which the sound button keeps in step with the switch.
 engine::UiImage& AddMenuButton(UiBuilder& ui, engine::Assets& assets, engine::Node& panel,
                                const MenuButton& b, Vec2 pos, const MenuLook& look) {
-    auto& button = ui.Image(panel, b.name, {0.5f, 0.5f}, pos, look.size, assets.GetSprite(b.face));
+    auto& button =
+        ui.Image(panel, b.name, {0.5f, 0.5f}, pos, look.size, assets.GetSprite(b.face), look.face);
     auto& icon = ui.Image(button, "Icon", {0, 0.5f}, {look.iconX, 0}, Vec2(1, 1) * look.iconSize,
                           assets.GetSprite(b.icon));
     icon.GetComponent<engine::UiImage>()->preserveAspect = true;
@@ -102,8 +104,11 @@ void BuildPauseMenu(const ScreenParts& parts) {
         .SetText(p.value("title", std::string("Paused")));
 
     const MenuLook look{ReadVec2(p.value("buttonSize", Json()), {460, 126}),
-                        Float(p, "iconSize", 54), Float(p, "iconX", 78), Float(p, "labelFont", 40),
-                        text};
+                        Float(p, "iconSize", 54),
+                        Float(p, "iconX", 78),
+                        Float(p, "labelFont", 40),
+                        text,
+                        ReadColor(parts.ui.value("pillTint", Json()), {1, 1, 1, 1})};
     const MenuButton buttons[] = {
         {"resumeButton", "Resume", "pill_green", "icon_resume", [&script] { script.UnPause(); }},
         {"restartButton", "Restart", "pill_blue", "icon_restart", [&script] { script.Restart(); }},

@@ -534,8 +534,14 @@ class MainSceneBuilder {
                      ReadColor(n.value("color", Json()), {0.13f, 0.15f, 0.33f, 0.94f}));
         auto& notice = noticeNode.AddComponent<Notice>();
         notice.group = &noticeNode.AddComponent<engine::UiGroup>();
-        notice.text = &ui.Text(noticeNode, "Text", {0.5f, 0.5f}, {0, 0}, {340, 80},
-                               Float(n, "font", 36), text, engine::TextAlign::Center);
+        notice.pill = noticeNode.GetComponent<engine::UiRect>();
+        notice.fontSize = Float(n, "font", 36);
+        notice.minWidth = Float(n, "minWidth", 360);
+        notice.maxWidth = Float(n, "maxWidth", 680);
+        notice.padding = Float(n, "padding", 28);
+        notice.advance = Float(n, "advance", 0.62f);
+        notice.text = &ui.Text(noticeNode, "Text", {0.5f, 0.5f}, {0, 0}, {340, 80}, notice.fontSize,
+                               text, engine::TextAlign::Center);
         notice.holdSeconds = Float(n, "hold", 1.4f);
         notice.fadeSeconds = Float(n, "fade", 0.4f);
         canvas.notice = &notice;

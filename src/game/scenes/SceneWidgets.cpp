@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TapArea.h"
+#include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "game/fx/BgQuadMesh.h"
 #include "game/fx/OnClickCanvasButton.h"
@@ -16,6 +17,7 @@
 #include "game/fx/UISpread.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/StartEvent.h"
+#include "game/scenes/UiBuilder.h"
 
 namespace tessel {
 
@@ -31,6 +33,21 @@ OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& pan
     auto& button = node.AddComponent<OnClickCanvasButton>();
     button.onClick.push_back(std::move(action));
     return button;
+}
+
+engine::Node& AddCloseButton(engine::Node& parent, engine::Assets& assets, const Json& j,
+                             engine::Vec2 pos, float size, const std::string& panel,
+                             std::function<void()> action) {
+    UiBuilder ui(parent.scene());
+    const engine::Vec2 side = engine::Vec2(1, 1) * Float(j, "closeSize", size);
+    auto& close =
+        ui.Image(parent, "Close", {0.5f, 0.5f}, scenes::ReadVec2(j.value("closePos", Json()), pos),
+                 side, assets.GetSprite(j.value("closeFace", std::string("button_round_red"))));
+    close.GetComponent<engine::UiImage>()->preserveAspect = true;
+    ui.Image(close, "Icon", {0.5f, 0.5f}, {0, 0}, side * 0.5f,
+             assets.GetSprite(j.value("closeIcon", std::string("icon_close"))));
+    MakeCanvasButton(close, panel, "closeButton", std::move(action));
+    return close;
 }
 
 void AddGradient(engine::Node& node, engine::Assets& assets, const Json& materials, const Json& j) {

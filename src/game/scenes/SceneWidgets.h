@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Math.h"
 #include "game/scenes/SceneJson.h"
 
 namespace engine {
@@ -19,6 +20,13 @@ class OnClickCanvasButton;
 // the click sound; `action` runs once the button has grown.
 OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& panel,
                                       const std::string& name, std::function<void()> action);
+
+// A round close button with a white cross (a child "Close" of `parent`), reported as
+// `panel`/"closeButton"; `j` may move it ("closePos"), size it ("closeSize") and change its
+// face ("closeFace") and cross ("closeIcon").
+engine::Node& AddCloseButton(engine::Node& parent, engine::Assets& assets, const scenes::Json& j,
+                             engine::Vec2 pos, float size, const std::string& panel,
+                             std::function<void()> action);
 
 // A gradient over the node's rect from the material named in `j` ("material"), in "bands"
 // (QuadCenterColor, the default) or "columns" (QuadLerpColor) as `j` says ("kind"), with its

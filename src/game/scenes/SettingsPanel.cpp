@@ -63,8 +63,11 @@ void BuildSettingsPanel(const ScreenParts& parts) {
 
     const Vec2 size = ReadVec2(p.value("buttonSize", Json()), {500, 116});
     const float font = Float(p, "labelFont", 38);
+    // A deeper tint of the jewel pills, for the white words on them.
+    const engine::Color pillTint = ReadColor(parts.ui.value("pillTint", Json()), {1, 1, 1, 1});
     auto pill = [&](const char* name, const char* face, float y, std::function<void()> onTap) {
-        auto& button = ui.Image(panel, name, {0.5f, 0.5f}, {0, y}, size, sprite(face, face));
+        auto& button =
+            ui.Image(panel, name, {0.5f, 0.5f}, {0, y}, size, sprite(face, face), pillTint);
         auto& label = ui.Text(button, "Label", {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y * 0.6f},
                               font, text, engine::TextAlign::Center);
         MakeCanvasButton(button, "settings", name, std::move(onTap));

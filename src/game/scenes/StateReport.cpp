@@ -1,5 +1,6 @@
 #include "game/scenes/StateReport.h"
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -16,9 +17,11 @@
 #include "game/flow/InGameScript.h"
 #include "game/flow/ItemUnit.h"
 #include "game/flow/LostScript.h"
+#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
+#include "game/flow/ModeLabel.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/fx/Notice.h"
@@ -88,7 +91,10 @@ json Slot(const NextViewer& slot, const engine::Camera* cam) {
             {"world", Point(at)},
             {"screen", cam ? Point(cam->WorldToScreen(at)) : json::array()},
             {"blocks", std::move(blocks)},
-            {"mainLocal", std::move(mainLocal)}};
+            {"mainLocal", std::move(mainLocal)},
+            {"color", slot.state == NextViewer::State::Null || slot.listBlock.empty()
+                          ? -1
+                          : slot.listBlock.front()->myData.ID}};
 }
 
 bool Shown(const engine::Node& n) {
@@ -142,7 +148,17 @@ json Mode(const GameMode& gameMode) {
             {"target", m.target},
             {"deal", gameMode.dealCount},
             {"streak", gameMode.streak},
-            {"levels", gameMode.LevelCount()}};
+            {"levels", gameMode.LevelCount()},
+            {"passed", gameMode.Passed()},
+            {"date", m.date}};
+}
+
+// The line under the score as the player reads it.
+std::string ModeLabelShown(const engine::Scene& scene) {
+    for (engine::Component* c : scene.components())
+        if (const auto* label = dynamic_cast<const ModeLabel*>(c))
+            return label->text ? std::string(label->text->text()) : std::string();
+    return {};
 }
 
 json Stats(const GameMode& gameMode) {
@@ -164,6 +180,7 @@ json DescribeStateTail(const MainObjControl& obj, json out) {
                        {"reducedMotion", Settings::GetReducedMotion()}};
     if (const GameMode* gameMode = obj.gameMode) {
         out["mode"] = Mode(*gameMode);
+        out["mode"]["label"] = ModeLabelShown(obj.node().scene());
         out["stats"] = Stats(*gameMode);
     }
     return out;
@@ -179,6 +196,16 @@ json Demo(const engine::Scene& scene) {
     return {{"running", false}, {"games", 0}, {"tryAgain", 0}};
 }
 
+// The sounds sounding now, loops included, by name.
+json Playing(const MainAudio* audio) {
+    json out = json::array();
+    if (audio)
+        for (const auto& [type, source] : audio->audioDict)
+            if (source && source->isPlaying())
+                out.push_back(ToString(type));
+    return out;
+}
+
 // The level buttons as they look now: number, open or locked, stars lit.
 json Levels(const engine::Scene& scene) {
     json out = json::array();
@@ -188,7 +215,8 @@ json Levels(const engine::Scene& scene) {
                 if (unit)
                     out.push_back({{"index", unit->index},
                                    {"open", unit->IsOpenShown()},
-                                   {"stars", unit->StarsShown()}});
+                                   {"stars", unit->StarsShown()},
+                                   {"starPlaces", unit->StarPlacesShown()}});
             break;
         }
     return out;
@@ -209,6 +237,7 @@ json DescribeState(engine::Engine& engine) {
                 {"notice", ""},
                 {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
                 {"levels", json::array()},
+                {"playing", Playing(MainAudio::Main())},
                 {"tutorial", {{"step", 0}, {"cells", json::array()}}}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
@@ -230,7 +259,9 @@ json DescribeState(engine::Engine& engine) {
     if (const LostScript* lost = canvas->lostScript)
         out["gameOver"] = {{"scoreShown", lost->scoreText ? lost->scoreText->text() : ""},
                            {"bestShown", lost->bestText ? lost->bestText->text() : ""},
-                           {"newBest", lost->NewBestShown()}};
+                           {"newBest", lost->NewBestShown()},
+                           {"passed", lost->passed},
+                           {"stars", lost->stars}};
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);

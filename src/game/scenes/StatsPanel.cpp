@@ -56,12 +56,7 @@ void BuildStatsPanel(const ScreenParts& parts) {
         script.values[i] = &ui.Text(panel, "Value" + std::to_string(i + 1), {0.5f, 0.5f}, {200, y},
                                     {160, 70}, font, valueColor, engine::TextAlign::Right);
     }
-    auto& close =
-        ui.Image(panel, "Close", {0.5f, 0.5f}, ReadVec2(t.value("closePos", Json()), {250, 300}),
-                 Vec2(1, 1) * Float(t, "closeSize", 80),
-                 parts.assets.GetSprite(t.value("closeIcon", std::string("icon_quit"))));
-    close.GetComponent<engine::UiImage>()->preserveAspect = true;
-    MakeCanvasButton(close, "stats", "closeButton", [&script] { script.Close(); });
+    AddCloseButton(panel, parts.assets, t, {250, 300}, 80, "stats", [&script] { script.Close(); });
     parts.canvas.statsScript = &script;
     stats.SetActive(false);
 }

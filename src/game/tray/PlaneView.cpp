@@ -182,8 +182,10 @@ void PlaneView::PlacePattemGround() {
     state = State::Free;
 }
 
+// A fit shown by the shadow is taken even while the pick-up growth runs: quick players let go
+// early, and the landing cell is always judged from the full-size layout.
 void PlaneView::CheckSelectedBlock() {
-    if (groundAcepted && !isScaling && CheckPlaceInTuto()) {
+    if (groundAcepted && CheckPlaceInTuto()) {
         CommitPattem();
     } else {
         ReturnPattem();
@@ -238,8 +240,15 @@ void PlaneView::CommitPattem() {
     if (IsTutorial()) {
         MainObjControl::Instant()->tutorial->Next();
     } else {
+        // The tutorial's last square is no move of a game: the real one starts before its deal.
+        Tutorial* tutorial = MainObjControl::Instant()->tutorial;
+        const bool tutorialEnds = tutorial != nullptr && tutorial->TakesLastDrop();
+        if (tutorialEnds) {
+            tutorial->Finish();
+        }
         nextViewerCtr->CheckUpdateNewPattem();
-        if (GameMode* gameMode = MainObjControl::Instant()->gameMode) {
+        GameMode* gameMode = MainObjControl::Instant()->gameMode;
+        if (gameMode != nullptr && !tutorialEnds) {
             gameMode->MoveCommitted(grid->lastLineCount,
                                     MainCanvas::Main()->inGameScript->scoreInt);
         }

@@ -1,6 +1,9 @@
 #include "platform/ads/HouseAds.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "engine/Renderer.h"
@@ -14,11 +17,21 @@ constexpr double kEpsilon = 1e-9;
 // DejaVu Sans Bold's mean advance, in ems, for fitting a line to a width.
 constexpr float kMeanAdvance = 0.64f;
 
-const engine::Color kStrip{0.075f, 0.085f, 0.19f, 0.97f};
+// Opaque: nothing of the game shows through the strip.
+const engine::Color kStrip{0.075f, 0.085f, 0.19f, 1};
 const engine::Color kHairline{1, 1, 1, 0.14f};
 const engine::Color kStripText{0.86f, 0.89f, 1.0f, 0.85f};
 const engine::Color kShade{0.03f, 0.035f, 0.09f, 1};
-const engine::Color kCard{0.10f, 0.12f, 0.27f, 1};
+// The card in the panels' two shades (a step lighter than the backdrop), lit at its top edge.
+const engine::Color kCardTop{0.169f, 0.192f, 0.502f, 0.97f};
+const engine::Color kCardBottom{0.145f, 0.122f, 0.400f, 0.97f};
+const engine::Color kRimTop{0.42f, 0.45f, 0.78f, 1};
+const engine::Color kRimBottom{0.09f, 0.07f, 0.24f, 1};
+const engine::Color kCardShadow{0.0f, 0.0f, 0.02f, 0.45f};
+const engine::Color kSheenTop{0.75f, 0.78f, 1, 0.13f};
+const engine::Color kSheenBottom{0.75f, 0.78f, 1, 0};
+const engine::Color kCloseFace{0.898f, 0.200f, 0.294f, 1};
+const engine::Color kCloseLip{0.55f, 0.10f, 0.17f, 1};
 const engine::Color kGold{1.0f, 0.86f, 0.42f, 1};
 const engine::Color kMuted{1, 1, 1, 0.55f};
 
@@ -29,13 +42,89 @@ void FillBox(engine::DrawList& list, const HouseAds::Box& b, engine::Color c) {
     list.AddQuad(engine::kOverlayLayer, engine::kNoTexture, corners, uv, c);
 }
 
+HouseAds::Box Inset(const HouseAds::Box& b, float dx, float dy) {
+    return {b.x + dx, b.y + dy, b.w - 2 * dx, b.h - 2 * dy};
+}
+
+HouseAds::Box Moved(const HouseAds::Box& b, float dx, float dy) {
+    return {b.x + dx, b.y + dy, b.w, b.h};
+}
+
+// A box with rounded corners, shaded from `top` to `bottom`: a fan round its centre. A colour
+// that changes evenly with height is drawn exactly by the triangles.
+void FillRounded(engine::DrawList& list, const HouseAds::Box& b, float radius, engine::Color top,
+                 engine::Color bottom) {
+    constexpr int kArc = 8;  // steps a corner
+    constexpr int kRim = 4 * (kArc + 1);
+    const float r = std::clamp(radius, 0.0f, std::min(b.w, b.h) * 0.5f);
+    auto shade = [&](engine::Vec2 p) {
+        return engine::Lerp(top, bottom, b.h > 0 ? (p.y - b.y) / b.h : 0.0f);
+    };
+    std::array<engine::Vertex, kRim + 1> v{};
+    const engine::Vec2 centre{b.x + b.w * 0.5f, b.y + b.h * 0.5f};
+    v[0] = {centre, shade(centre), {}};
+    // Corners clockwise on screen from the top-right, each a quarter turn.
+    const engine::Vec2 corners[4] = {{b.x + b.w - r, b.y + r},
+                                     {b.x + b.w - r, b.y + b.h - r},
+                                     {b.x + r, b.y + b.h - r},
+                                     {b.x + r, b.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= kArc; ++i) {
+            const float a =
+                std::numbers::pi_v<float> * 0.5f * (c - 1 + static_cast<float>(i) / kArc);
+            const engine::Vec2 p{corners[c].x + std::cos(a) * r, corners[c].y + std::sin(a) * r};
+            v[1 + c * (kArc + 1) + i] = {p, shade(p), {}};
+        }
+    }
+    std::array<std::uint32_t, 3 * kRim> idx{};
+    for (int i = 0; i < kRim; ++i) {
+        idx[3 * i] = 0;
+        idx[3 * i + 1] = static_cast<std::uint32_t>(1 + i);
+        idx[3 * i + 2] = static_cast<std::uint32_t>(1 + (i + 1) % kRim);
+    }
+    list.AddMesh(engine::kOverlayLayer, engine::kNoTexture, v.data(), v.size(), idx.data(),
+                 idx.size());
+}
+
+// A straight stroke from `a` to `b`, `width` thick.
+void Stroke(engine::DrawList& list, engine::Vec2 a, engine::Vec2 b, float width, engine::Color c) {
+    const engine::Vec2 d{b.x - a.x, b.y - a.y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0)
+        return;
+    const engine::Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    const engine::Vec2 corners[4] = {{a.x + n.x, a.y + n.y},
+                                     {b.x + n.x, b.y + n.y},
+                                     {b.x - n.x, b.y - n.y},
+                                     {a.x - n.x, a.y - n.y}};
+    const engine::Vec2 uv[4] = {};
+    list.AddQuad(engine::kOverlayLayer, engine::kNoTexture, corners, uv, c);
+}
+
+// A small round jewel button with a white cross, like the game's own buttons.
+void DrawCloseMark(engine::DrawList& list, const HouseAds::Box& mark, float dp) {
+    FillRounded(list, Moved(mark, 0, 2 * dp), mark.w * 0.5f, kCloseLip, kCloseLip);
+    FillRounded(list, mark, mark.w * 0.5f, Lerp(kCloseFace, engine::Color::White(), 0.18f),
+                kCloseFace);
+    const engine::Vec2 c{mark.x + mark.w * 0.5f, mark.y + mark.h * 0.5f};
+    const float arm = mark.w * 0.2f, width = std::max(1.5f, 3 * dp);
+    Stroke(list, {c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, width, engine::Color::White());
+    Stroke(list, {c.x + arm, c.y - arm}, {c.x - arm, c.y + arm}, width, engine::Color::White());
+}
+
+// The text size at which `text` is no wider than `width`, at most `pixels`.
+float FitPixels(std::string_view text, float pixels, float width) {
+    if (text.empty())
+        return pixels;
+    return std::min(pixels, width / (kMeanAdvance * static_cast<float>(text.size())));
+}
+
 // One centred line no wider than `width`.
 void Line(engine::DrawList& list, std::string_view text, engine::Vec2 centre, float pixels,
           float width, engine::Color c) {
     if (text.empty())
         return;
-    const float fit = width / (kMeanAdvance * static_cast<float>(text.size()));
-    list.AddText(engine::kOverlayLayer, text, centre, std::min(pixels, fit), c,
+    list.AddText(engine::kOverlayLayer, text, centre, FitPixels(text, pixels, width), c,
                  engine::TextAlign::Center, true);
 }
 
@@ -48,6 +137,14 @@ std::string_view BannerLine(int tip) {
         return out;
     }();
     return lines[static_cast<std::size_t>(tip) % lines.size()];
+}
+
+// Every tip at one size, the one at which the longest fits, so the strip does not change its
+// look from tip to tip.
+float BannerPixels(float pixels, float width) {
+    for (int i = 0; i < static_cast<int>(HouseAds::Tips().size()); ++i)
+        pixels = FitPixels(BannerLine(i), pixels, width);
+    return pixels;
 }
 
 }  // namespace
@@ -224,6 +321,7 @@ void HouseAds::TakeInput(engine::Input& input) {
     input.pressedThisFrame = false;
     input.releasedThisFrame = false;
     input.pointerHeld = false;
+    input.backTaken = input.backTaken || input.backPressed;
     input.backPressed = false;
 }
 
@@ -263,23 +361,51 @@ void HouseAds::DrawBanner(engine::DrawList& list, engine::Vec2 screen, const Hou
     const Box box = BannerBox(screen, b.size());
     FillBox(list, box, kStrip);
     FillBox(list, {box.x, box.y, box.w, std::max(1.0f, dp)}, kHairline);
-    Line(list, BannerLine(b.tip()), {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, 14 * dp,
-         box.w - 24 * dp, kStripText);
+    const float width = box.w - 24 * dp;
+    Line(list, BannerLine(b.tip()), {box.x + box.w * 0.5f, box.y + box.h * 0.5f},
+         BannerPixels(14 * dp, width), width, kStripText);
 }
 
+HouseAds::Box HouseAds::CardBox(engine::Vec2 screen) {
+    const float dp = DpScale(screen);
+    const float w = std::min(screen.x - 32 * dp, 320 * dp), h = 220 * dp;
+    return {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
+}
+
+HouseAds::Box HouseAds::CloseMarkBox(engine::Vec2 screen) {
+    const float dp = DpScale(screen);
+    const Box card = CardBox(screen);
+    const float size = 28 * dp, margin = 12 * dp;
+    return {card.x + card.w - margin - size, card.y + margin, size, size};
+}
+
+// The card in the look of the game's panels: a soft shadow, a rounded body lit along its top
+// edge, a sheen over its upper half and a round close mark in its corner.
 void HouseAds::DrawCard(engine::DrawList& list, engine::Vec2 screen) const {
     const float dp = DpScale(screen);
     FillBox(list, {0, 0, screen.x, screen.y}, kShade);
-    const float w = std::min(screen.x - 32 * dp, 320 * dp), h = 220 * dp;
-    const Box card{(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
-    FillBox(list, card, kCard);
-    const float cx = card.x + w * 0.5f;
-    Line(list, "Tip", {cx, card.y + 50 * dp}, 30 * dp, w, kGold);
-    Line(list, cardTip(), {cx, card.y + 112 * dp}, 19 * dp, w - 32 * dp, engine::Color::White());
-    Line(list, "Tap to continue", {cx, card.y + 172 * dp}, 13 * dp, w, kMuted);
-    // How long until it closes by itself.
+    const Box card = CardBox(screen);
+    const float radius = 16 * dp;
+    FillRounded(list, Inset(Moved(card, 0, 6 * dp), -4 * dp, -4 * dp), radius + 4 * dp, kCardShadow,
+                kCardShadow);
+    FillRounded(list, card, radius, kRimTop, kRimBottom);
+    const Box body = Inset(card, 1.5f * dp, 1.5f * dp);
+    FillRounded(list, body, radius - 1.5f * dp, kCardTop, kCardBottom);
+    FillRounded(list, {body.x, body.y, body.w, body.h * 0.5f}, radius - 1.5f * dp, kSheenTop,
+                kSheenBottom);
+    DrawCloseMark(list, CloseMarkBox(screen), dp);
+
+    const float cx = card.x + card.w * 0.5f;
+    Line(list, "Tip", {cx, card.y + 50 * dp}, 30 * dp, card.w - 96 * dp, kGold);
+    Line(list, cardTip(), {cx, card.y + 112 * dp}, 19 * dp, card.w - 32 * dp,
+         engine::Color::White());
+    Line(list, "Tap to continue", {cx, card.y + 166 * dp}, 13 * dp, card.w, kMuted);
+    // How long until it closes by itself, a bar that shrinks inside the card's foot.
     const double left = std::clamp(1.0 - (now_ - card_.openedAt) / timing_.cardSeconds, 0.0, 1.0);
-    FillBox(list, {card.x, card.y + h - 4 * dp, w * static_cast<float>(left), 4 * dp}, kGold);
+    const Box track{card.x + radius, card.y + card.h - 20 * dp, card.w - 2 * radius, 4 * dp};
+    FillRounded(list, track, 2 * dp, kHairline, kHairline);
+    FillRounded(list, {track.x, track.y, track.w * static_cast<float>(left), track.h}, 2 * dp,
+                kGold, kGold);
 }
 
 }  // namespace platform

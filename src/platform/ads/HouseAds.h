@@ -14,7 +14,8 @@ class HouseBanner;
 
 // The advertising service on the desktop and headless: the "adverts" are the game's own tips.
 // The banner is a quiet strip of the standard banner size at the bottom of the screen; the
-// interstitial is a full-screen card that closes on a tap or by itself. Loads finish after a
+// interstitial is a full-screen card in the look of the game's panels that closes on a tap or
+// by itself. Loads finish after a
 // short delay of the engine's real time (the fixed clock when headless), so an advert that is
 // not ready yet is a real case. Switched off, every call does nothing and nothing is drawn.
 class HouseAds final : public engine::AdsSdk, public engine::Overlay {
@@ -22,7 +23,7 @@ class HouseAds final : public engine::AdsSdk, public engine::Overlay {
     struct Timing {
         double bannerLoad = 0.5;        // seconds from LoadAd until the banner fills
         double interstitialLoad = 1.5;  // seconds from LoadInterstitial until the callback
-        double cardSeconds = 3.0;       // the card closes by itself after this long
+        double cardSeconds = 2.0;       // the card closes by itself after this long
     };
     // Where the banner lies, in screen pixels (y down).
     struct Box {
@@ -66,6 +67,9 @@ class HouseAds final : public engine::AdsSdk, public engine::Overlay {
     static float DpScale(engine::Vec2 screen);
     // The banner's strip: the standard size in dp, centred at the bottom.
     static Box BannerBox(engine::Vec2 screen, engine::AdSize size = engine::AdSize::Banner());
+    // The card in the middle of the screen, and its close mark in the card's top-right corner.
+    static Box CardBox(engine::Vec2 screen);
+    static Box CloseMarkBox(engine::Vec2 screen);
     static const std::vector<std::string_view>& Tips();
 
   private:

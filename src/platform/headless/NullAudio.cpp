@@ -6,13 +6,9 @@
 
 namespace platform {
 
-namespace {
-// Plays recorded between two takes without growing the list.
-constexpr std::size_t kPlayedReserve = 256;
-}  // namespace
-
+// The whole account up front: recording a play never allocates.
 NullAudio::NullAudio() {
-    played_.reserve(kPlayedReserve);
+    played_.reserve(kPlayedKept);
 }
 
 engine::ClipId NullAudio::LoadClip(const std::string& path, const std::string& name) {
@@ -47,7 +43,7 @@ engine::VoiceId NullAudio::Play(engine::ClipId clip, float volume, bool loop) {
         c.stopped = false;
         c.endsAt = clock_ + clips_[static_cast<std::size_t>(clip)].seconds;
         c.volume = std::clamp(volume, 0.0f, 1.0f);
-        played_.push_back(clip);
+        Record(clip);
         return c.plays * kChannels + ch;
     }
     return engine::kNoVoice;  // every voice busy
@@ -103,13 +99,25 @@ void NullAudio::Advance(double seconds) {
     clock_ += seconds;
 }
 
+// Once full, the newest play takes the place of the oldest.
+void NullAudio::Record(engine::ClipId clip) {
+    if (played_.size() < kPlayedKept) {
+        played_.push_back(clip);
+        return;
+    }
+    played_[oldest_] = clip;
+    oldest_ = (oldest_ + 1) % kPlayedKept;
+}
+
 std::vector<std::string> NullAudio::TakePlayed() {
     std::vector<std::string> names;
     names.reserve(played_.size());
-    for (engine::ClipId id : played_) {
+    for (std::size_t i = 0; i < played_.size(); ++i) {
+        const engine::ClipId id = played_[(oldest_ + i) % played_.size()];
         names.push_back(clips_[static_cast<std::size_t>(id)].name);
     }
     played_.clear();
+    oldest_ = 0;
     return names;
 }
 

@@ -15,6 +15,8 @@ namespace platform {
 class NullAudio final : public engine::AudioDevice {
   public:
     static constexpr int kChannels = 32;
+    // The account keeps the latest plays only: a run nobody reads (the demo) stays the same size.
+    static constexpr std::size_t kPlayedKept = 4096;
 
     NullAudio();
 
@@ -28,7 +30,7 @@ class NullAudio final : public engine::AudioDevice {
 
     // Moves the clock on; one-shot voices end when their clip's length has passed.
     void Advance(double seconds);
-    // Names of the clips played since the last call, in order.
+    // Names of the clips played since the last call, in order (the latest kPlayedKept).
     std::vector<std::string> TakePlayed();
     // Volume of a playing voice, 0 when it is not playing.
     float Volume(engine::VoiceId voice) const;
@@ -48,10 +50,12 @@ class NullAudio final : public engine::AudioDevice {
     };
     int ChannelOf(engine::VoiceId voice) const;
     bool Sounding(const Channel& c) const;
+    void Record(engine::ClipId clip);
 
     std::vector<Clip> clips_;
     std::array<Channel, kChannels> channels_{};
-    std::vector<engine::ClipId> played_;
+    std::vector<engine::ClipId> played_;  // a ring once full
+    std::size_t oldest_ = 0;              // where the ring starts
     double clock_ = 0;
     std::string noName_;  // what an unknown clip is called
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/sdl/SdlPngFile.h"
+
 namespace platform {
 
 namespace {
@@ -43,7 +45,7 @@ bool SdlImageCodec::SavePng(const engine::Image& image, const std::string& path)
     }
     CopyRows(image.rgba.data(), image.width * 4, static_cast<std::uint8_t*>(surface->pixels),
              surface->pitch, image.width * 4, image.height);
-    return IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    return SavePngFile(*surface, path);
 }
 
 std::optional<engine::Image> SdlImageCodec::LoadPng(const std::string& path) {

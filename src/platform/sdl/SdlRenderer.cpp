@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "engine/RenderContext.h"
 #include "platform/sdl/SdlBlendedCopy.h"
+#include "platform/sdl/SdlPngFile.h"
 
 namespace platform {
 
@@ -171,7 +171,7 @@ bool SdlRenderer::Screenshot(const std::string& path) {
             row[x * 4 + 3] = 255;
         }
     }
-    return IMG_SavePNG(shot.get(), path.c_str()) == 0;
+    return SavePngFile(*shot, path);
 }
 
 engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {

@@ -50,6 +50,11 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return atlases_.size(); }
+    // Where a command of the list would draw, in screen pixels; false when it draws nothing.
+    bool DrawnBounds(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                     engine::Vec2& min, engine::Vec2& max) {
+        return BoundsOf(list, cmd, list.grayScale, min, max);
+    }
 
     // The next Present draws and shows even an unchanged frame (the window was uncovered or
     // resized).

@@ -35,8 +35,20 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
 // Nothing in memory can fail part-way, so one value after the other is all or none.
 void MemoryStore::SetMany(const std::vector<engine::KeyValue>& values) {
     for (const engine::KeyValue& entry : values) {
-        values_.insert_or_assign(entry.key, entry.value);
+        Put(entry);
     }
+}
+
+// A raised integer never goes below the integer already there.
+void MemoryStore::Put(const engine::KeyValue& entry) {
+    const auto it = values_.find(entry.key);
+    const int* held = it != values_.end() ? std::get_if<int>(&it->second) : nullptr;
+    const int* given = std::get_if<int>(&entry.value);
+    if (entry.write == engine::Write::Raise && held != nullptr && given != nullptr &&
+        *held > *given) {
+        return;
+    }
+    values_.insert_or_assign(entry.key, entry.value);
 }
 
 }  // namespace platform

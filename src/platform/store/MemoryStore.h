@@ -23,6 +23,8 @@ class MemoryStore final : public engine::KeyValueStore {
     void SetMany(const std::vector<engine::KeyValue>& values) override;
 
   private:
+    void Put(const engine::KeyValue& entry);
+
     std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
 };
 
