@@ -466,6 +466,7 @@ inline std::vector<std::pair<std::string, engine::Image>> ScreenSprites() {
     out.emplace_back("banner_strip", BannerStrip());
     out.emplace_back("app_icon", AppIcon(256));
     out.emplace_back("app_icon_512", AppIcon(512));
+    out.emplace_back("app_icon_192", AppIcon(192));  // the web app's home-screen icon
     return out;
 }
 

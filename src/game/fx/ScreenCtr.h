@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Camera;
@@ -10,6 +11,7 @@ class Node;
 namespace tessel {
 
 // Fits the game camera to the board's width once, then stretches the backdrop over the view.
+// With `refit` it fits again whenever the screen changes size (a phone turned, a browser's bars).
 class ScreenCtr : public engine::Component {
   public:
     engine::Camera* cam = nullptr;
@@ -18,9 +20,14 @@ class ScreenCtr : public engine::Component {
     engine::Node* BG = nullptr;
     int row = 0;
     int col = 0;
+    bool refit = false;
 
     void Fix(int row, int col);
     void ScaleToFitBg();
+    void Update() override;
+
+  private:
+    engine::Vec2 fittedTo_;
 };
 
 }  // namespace tessel
