@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
 # Only the web app needs these: Debian's emscripten, the source packages' tools, a browser.
-WEB_PACKAGES := emscripten dpkg-dev tcl nodejs python3-fonttools
+WEB_PACKAGES := emscripten dpkg-dev tcl nodejs python3-fonttools sox
 WEB_TEST_PACKAGES := chromium
 WEB_BUILD ?= build-web
 WEB_CACHE ?= $(or $(TESSEL_WEB_CACHE),$(HOME)/.cache/tessel-web)

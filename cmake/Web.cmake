@@ -70,6 +70,15 @@ foreach(font DejaVuSans DejaVuSans-Bold)
   list(APPEND TESSEL_FONT_FILES ${TESSEL_WEB_FONTS}/${font}.ttf)
 endforeach()
 add_custom_target(tessel_web_fonts DEPENDS ${TESSEL_FONT_FILES})
+# The sounds go to the phone as IMA ADPCM (sox): the WAVs were most of a cold load.
+set(TESSEL_WEB_SOUNDS ${CMAKE_BINARY_DIR}/sounds)
+file(GLOB TESSEL_HOST_SOUNDS CONFIGURE_DEPENDS ${TESSEL_HOST_ASSETS}/sounds/*.wav)
+add_custom_command(
+  OUTPUT ${TESSEL_WEB_SOUNDS}.stamp
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/web/adpcm-sounds.sh ${TESSEL_HOST_ASSETS}/sounds ${TESSEL_WEB_SOUNDS}
+  DEPENDS ${TESSEL_HOST_SOUNDS} ${CMAKE_SOURCE_DIR}/tools/web/adpcm-sounds.sh
+  COMMENT "The sounds as IMA ADPCM")
+add_custom_target(tessel_web_sounds DEPENDS ${TESSEL_WEB_SOUNDS}.stamp)
 # SHELL: keeps the repeated options whole (CMake would fold them together otherwise).
 set(TESSEL_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
@@ -77,11 +86,15 @@ set(TESSEL_WEB_LINK
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
   @${CMAKE_BINARY_DIR}/audio-link.rsp
   "SHELL:--preload-file ${TESSEL_HOST_ASSETS}@/assets"
+  "SHELL:--preload-file ${TESSEL_WEB_SOUNDS}@/assets/sounds"
   "SHELL:--preload-file ${TESSEL_WEB_FONTS}/DejaVuSans.ttf@${TESSEL_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${TESSEL_WEB_FONTS}/DejaVuSans-Bold.ttf@${TESSEL_FONT_DIR}/DejaVuSans-Bold.ttf"
-  "SHELL:--exclude-file *.stamp" "SHELL:--exclude-file *app_icon*")
+  "SHELL:--exclude-file *.stamp" "SHELL:--exclude-file *app_icon*"
+  "SHELL:--exclude-file ${TESSEL_HOST_ASSETS}/sounds/*")
 target_link_options(tessel PRIVATE ${TESSEL_WEB_LINK})
-add_dependencies(tessel tessel_web_fonts)
+add_dependencies(tessel tessel_web_fonts tessel_web_sounds)
+# The data file is packed at link time: new sounds link it again.
+set_property(TARGET tessel APPEND PROPERTY LINK_DEPENDS ${TESSEL_WEB_SOUNDS}.stamp)
 set_target_properties(tessel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TESSEL_SITE})
 
 # The page, its script, the service worker, the manifest and the icons beside the game.

@@ -30,6 +30,11 @@ try {
     const before = s.score;
     await phone.dropOn(1, s.tutorial.cells);
     const after = await phone.waitFor((t) => t.score > before || t.tutorial.step !== step, `step ${step} taken`);
+    if (step === 1) {
+      // The drop's sound reached the device: the phone's packed sounds load and play.
+      const heard = await phone.waitFor((t) => t.playing.length > 0, "a sound playing", 3000).catch(() => null);
+      check(heard !== null, `tutorial step 1: its sound plays (${heard ? heard.playing.join(", ") : "none"})`);
+    }
     await phone.shot(join(shots, `2-tutorial-${step}.png`));
     check(after.score > before || step === 3, `tutorial step ${step}: the piece went down and lines cleared`);
   }
