@@ -15,8 +15,15 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES := clang libclang-rt-14-dev libfuzzer-14-dev
+# Only the web app needs these: Debian's emscripten, the source packages' tools, a browser.
+WEB_PACKAGES := emscripten dpkg-dev tcl nodejs python3-fonttools sox
+WEB_TEST_PACKAGES := chromium
+WEB_BUILD ?= build-web
+WEB_CACHE ?= $(or $(TESSEL_WEB_CACHE),$(HOME)/.cache/tessel-web)
+PORT ?= 8080
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+.PHONY: web web-deps web-serve web-test web-test-deps web-bench install-npm
 .PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench crash-soak soak install package format clean
 
 all: build
@@ -93,8 +100,40 @@ crash-soak: build
 	$(call install-missing,python3)
 	python3 tests/crash_soak.py --binary $(BUILD)/tessel --seconds $(CRASH_SECONDS)
 
+# The web app: the same game built with emscripten into $(WEB_BUILD)/site. Its libraries come
+# from Debian's source packages, built once into $(WEB_CACHE) and reused.
+web-deps: deps
+	$(call install-missing,$(WEB_PACKAGES))
+
+web: build web-deps
+	JOBS=$(JOBS) tools/web/build-libs.sh $(WEB_CACHE)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DTESSEL_WEB_PREFIX=$(WEB_CACHE)/prefix -DTESSEL_HOST_ASSETS=$(abspath $(BUILD))/assets >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site"
+
+web-serve: web
+	node tools/web/serve.mjs $(WEB_BUILD)/site $(PORT)
+
+# npm comes with Debian's package of it, or with a nodejs that brings its own.
+web-test-deps: web-deps
+	$(call install-missing,$(WEB_TEST_PACKAGES))
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-npm
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+install-npm:
+	$(call install-missing,npm)
+
+# The web app in Debian's Chromium as a phone, touched for real (tests/web/phone.mjs).
+web-test: web web-test-deps
+	node tests/web/phone.mjs $(WEB_BUILD)/site
+
+# Frame times of a drag and a clear, time to the first playable frame, bytes of a cold load.
+web-bench: web web-test-deps
+	node tests/web/bench.mjs $(WEB_BUILD)/site
+
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

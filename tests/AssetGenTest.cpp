@@ -163,6 +163,7 @@ std::vector<SpriteSize> ExpectedScreenSprites() {
         {"trophy_glow", 512, 512},   {"new_best", 640, 224},     {"new_best_star", 256, 256},
         {"sunburst", 1024, 1024},    {"notice_pill", 512, 112},  {"banner_strip", 256, 160},
         {"app_icon", 256, 256},      {"app_icon_512", 512, 512}, {"sparkle", 256, 256},
+        {"app_icon_192", 192, 192},
     };
     // The app's icon at every size a desktop asks for.
     for (int size : {16, 22, 24, 32, 48, 64, 128}) {

@@ -195,4 +195,26 @@ struct TempStore {
     }
 };
 
+// A saved game of 120 points on a checkerboard in which no piece of the tray fits: it ends at
+// once.
+inline std::string LostSave() {
+    std::string cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            cells += (r + c) % 2 == 0 ? "3-" : "9-";
+    return cells + "+120+O1-0+I0-0+I0-1";
+}
+
+inline bool Has(const json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// The control `name` of `panel` as the state lists it, null when it is not on view.
+inline json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
+    for (const json& b : s["buttons"])
+        if (b["panel"] == panel && b["name"] == name)
+            return b;
+    return nullptr;
+}
+
 }  // namespace testing_support

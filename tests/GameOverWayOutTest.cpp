@@ -17,31 +17,14 @@
 
 namespace {
 
+using testing_support::ButtonOf;
 using testing_support::GameDriver;
+using testing_support::Has;
 using testing_support::json;
+using testing_support::LostSave;
 
 constexpr int kFps = 60;
-
-// A saved game of 120 points on a checkerboard in which no piece of the tray fits: it ends at
-// once. Its count-up takes thirty steps of 0.05 s from 4.95 s, to about 6.45 s.
-std::string LostSave() {
-    std::string cells;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            cells += (r + c) % 2 == 0 ? "3-" : "9-";
-    return cells + "+120+O1-0+I0-0+I0-1";
-}
-
-bool Has(const json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
-    for (const json& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name)
-            return b;
-    return nullptr;
-}
+// LostSave's count-up takes thirty steps of 0.05 s from 4.95 s, to about 6.45 s.
 
 std::string Pt(float x, float y) {
     return std::to_string(x) + " " + std::to_string(y);

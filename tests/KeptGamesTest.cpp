@@ -306,7 +306,8 @@ TEST(TrayColors, ARestoredTrayComesBackInItsColours) {
         GameDriver g(store.path, 3);
         Booted(g);
         left = Seen(Play(g, 2));
-        for (const auto& slot : g.State()["tray"])
+        const json now = g.State();
+        for (const auto& slot : now["tray"])
             if (slot["state"] != "Null") {
                 EXPECT_GE(slot["color"].get<int>(), 0);
                 EXPECT_LE(slot["color"].get<int>(), 8);

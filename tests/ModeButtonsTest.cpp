@@ -17,19 +17,13 @@
 
 namespace {
 
+using testing_support::ButtonOf;
 using testing_support::GameDriver;
+using testing_support::Has;
 using testing_support::json;
+using testing_support::LostSave;
 
 constexpr int kDay = 20261223;
-
-// A saved game on a checkerboard in which no piece of the tray fits: it ends at once.
-std::string LostSave() {
-    std::string cells;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            cells += (r + c) % 2 == 0 ? "3-" : "9-";
-    return cells + "+120+O1-0+I0-0+I0-1";
-}
 
 // Row 0 full but for its first cell; the single block of slot 0 completes it for 11 points.
 std::string OneLineSave(int score) {
@@ -38,17 +32,6 @@ std::string OneLineSave(int score) {
         for (int c = 0; c < 8; ++c)
             cells += (r == 0 && c > 0) ? "4-" : "9-";
     return cells + "+" + std::to_string(score) + "+O0-0+I3-0+I3-0";
-}
-
-bool Has(const json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
-    for (const json& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name)
-            return b;
-    return nullptr;
 }
 
 template <typename Pred>

@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::BoardView;
+using testing_support::ButtonOf;
 using testing_support::GameDriver;
 using testing_support::json;
 using testing_support::TempStore;
@@ -51,13 +52,6 @@ void SeedChallenge(engine::KeyValueStore& store, int level, const std::string& s
                    {"continuemode", 2},
                    {"continuelevel", level},
                    {"continueseed", static_cast<int>(tessel::ChallengeSeed(level))}});
-}
-
-json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
-    for (const json& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name)
-            return b;
-    return nullptr;
 }
 
 json Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle = 10) {

@@ -15,6 +15,7 @@ using testing_support::BoardView;
 using testing_support::Cell;
 using testing_support::GameDriver;
 using testing_support::json;
+using testing_support::LostSave;
 
 // A board where the 3 x 3 square on the bottom-left corner fills rows 0-2 and columns 0-2.
 std::string SixLineSave() {
@@ -25,15 +26,6 @@ std::string SixLineSave() {
             cells += !corner && (r < 3 || c < 3) ? std::to_string((r + c) % 7) + "-" : "9-";
         }
     return cells + "+0+O2-0++";
-}
-
-// A checkerboard no piece of the tray fits: the restored game ends at once.
-std::string LostSave() {
-    std::string cells;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            cells += (r + c) % 2 == 0 ? "3-" : "9-";
-    return cells + "+120+O1-0+I0-0+I0-1";
 }
 
 // One game, fed a script of input; every frame's screen is kept as a hash. Only one game runs

@@ -80,6 +80,7 @@ TEST(ScreenRefitTest, AResizedScreenFitsAsAFreshStartAtThatSize) {
                 fit.BG = bg;
                 fit.orthographicSizeMin = 6;
                 fit.distanceEdge = 1;
+                fit.refit = true;  // as the window's scene has it
                 fit.Fix(8, 8);
             });
         }

@@ -153,6 +153,7 @@ TEST_F(TutorialPlayTest, UprightPieceOfStepTwoCountsItsTurnAndComesBackUpright) 
 namespace {
 
 using testing_support::BoardView;
+using testing_support::ButtonOf;
 using testing_support::GameDriver;
 using testing_support::json;
 
@@ -231,13 +232,6 @@ namespace {
 using testing_support::BoardView;
 using testing_support::GameDriver;
 using testing_support::json;
-
-json ButtonOf(const json& s, const std::string& panel, const std::string& name) {
-    for (const json& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name)
-            return b;
-    return nullptr;
-}
 
 void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle) {
     const json b = ButtonOf(g.State(), panel, name);

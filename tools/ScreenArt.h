@@ -466,6 +466,7 @@ inline std::vector<std::pair<std::string, engine::Image>> ScreenSprites() {
     out.emplace_back("banner_strip", BannerStrip());
     out.emplace_back("app_icon", AppIcon(256));
     out.emplace_back("app_icon_512", AppIcon(512));
+    out.emplace_back("app_icon_192", AppIcon(192));  // the web app's home-screen icon
     // The other sizes a desktop's menus, docks and task switchers ask for.
     for (int size : {16, 22, 24, 32, 48, 64, 128}) {
         out.emplace_back("app_icon_" + std::to_string(size), AppIcon(size));

@@ -1,10 +1,11 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/FromChars.h"
 
 namespace app {
 
@@ -23,7 +24,7 @@ template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     const char* end = s.data() + s.size();
     T value{};
-    auto [p, ec] = std::from_chars(s.data(), end, value);
+    auto [p, ec] = engine::FromChars(s.data(), end, value);
     if (ec != std::errc() || p != end)
         return false;
     if constexpr (std::is_floating_point_v<T>) {

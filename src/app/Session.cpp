@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/FromChars.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/board/PlayMode.h"
@@ -33,6 +33,11 @@
 #include "platform/share/RecordedShare.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebShare.h"
+#include "platform/web/WebStore.h"
+#endif
 
 #ifndef TESSEL_ASSET_DIR
 #define TESSEL_ASSET_DIR "assets"
@@ -102,7 +107,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 template <class T>
 bool ReadWhole(std::string_view word, T& out) {
     const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, out);
+    auto [p, ec] = engine::FromChars(word.data(), end, out);
     if (ec != std::errc() || p != end)
         return false;
     if constexpr (std::is_floating_point_v<T>)
@@ -130,9 +135,15 @@ Session::Session(const Options& options) : options_(options) {
             " (build with `make`, or point --assets at the build's assets folder)");
     OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
+#ifdef __EMSCRIPTEN__
+    web_ = std::make_unique<platform::WebPlatform>(options_.width, options_.height);
+    platform_ = web_.get();
+    input_ = web_.get();
+#else
     if (options_.headless || options_.automation) {
         headless_ = std::make_unique<platform::HeadlessPlatform>(options_.width, options_.height);
         platform_ = headless_.get();
+        input_ = headless_.get();
     } else {
         const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
         window_ =
@@ -140,13 +151,23 @@ Session::Session(const Options& options) : options_(options) {
         platform_ = window_.get();
         keptFullscreen_ = window_->fullscreen();
     }
+#endif
     MakeServices();
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    tessel::RegisterScenes(
-        *engine_, {.fps = options_.fps, .demo = options_.demo, .demoSpeed = options_.demoSpeed});
+    // A browser's page and a desktop window change size under the game; the headless screen
+    // never does.
+    tessel::RegisterScenes(*engine_, {.fps = options_.fps,
+                                      .demo = options_.demo,
+                                      .demoSpeed = options_.demoSpeed,
+#ifdef __EMSCRIPTEN__
+                                      .refit = true
+#else
+                                      .refit = window_ != nullptr
+#endif
+                                     });
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -155,10 +176,18 @@ void Session::OpenStore() {
         store_ = std::make_unique<platform::MemoryStore>();
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The page keeps the file in IndexedDB: what is written is copied there.
+    auto sqlite = std::make_unique<platform::SqliteStore>(
+        options_.storePath ? *options_.storePath : platform::WebStore::kPath);
+    sqlite_ = sqlite.get();
+    store_ = std::make_unique<platform::WebStore>(std::move(sqlite));
+#else
     auto sqlite = std::make_unique<platform::SqliteStore>(
         options_.storePath ? *options_.storePath : platform::SqliteStore::DefaultPath());
     sqlite_ = sqlite.get();
     store_ = std::move(sqlite);
+#endif
 }
 
 void Session::MakeServices() {
@@ -168,7 +197,9 @@ void Session::MakeServices() {
         recordedShare_ = recorded.get();
         share_ = std::move(recorded);
     } else {
-#ifdef __ANDROID__
+#if defined(__EMSCRIPTEN__)
+        share_ = std::make_unique<platform::WebShare>();
+#elif defined(__ANDROID__)
         share_ = std::make_unique<platform::AndroidShare>();
 #else
         share_ = std::make_unique<platform::ClipboardShare>();
@@ -211,7 +242,11 @@ void Session::FinalScreenshot() {
 }
 
 std::string Session::FrameStatsLine() const {
+#ifdef __EMSCRIPTEN__
+    return web_->frameStats().Summary();
+#else
     return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+#endif
 }
 
 // A bot reads what a command did only once it is in the file, so a kill right after the
@@ -227,13 +262,15 @@ std::string Session::Run(std::string_view line) {
     const std::vector<std::string_view> words = Words(line);
     if (words.empty())
         return "error: empty command";
-    if (!headless_)
+    if (!input_)
         return "error: automation needs the headless platform";
-    platform::HeadlessPlatform& h = *headless_;
+    platform::ScriptedInput& h = *input_;
     const std::string_view cmd = words.front();
     const bool bare = words.size() == 1;
     engine::Vec2 p;
-    if (cmd == "step") {
+    if (cmd == "step" && !headless_) {
+        return "error: step runs frames only headless; here the browser runs them";
+    } else if (cmd == "step") {
         long n = 0;
         if (words.size() != 2 || !ReadWhole(words[1], n) || n < 0 || n > kMaxStep)
             return "error: step takes one whole number of frames, 0 to 1000000";
@@ -319,7 +356,7 @@ std::string Session::RunMode(const std::vector<std::string_view>& words) {
 }
 
 std::string Session::RunBare(std::string_view cmd) {
-    platform::HeadlessPlatform& h = *headless_;
+    platform::ScriptedInput& h = *input_;
     if (cmd == "release") {
         h.Release();
     } else if (cmd == "back") {
@@ -330,7 +367,7 @@ std::string Session::RunBare(std::string_view cmd) {
         h.Foreground();
     } else if (cmd == "state") {
         nlohmann::json state = tessel::DescribeState(*engine_);
-        state["sounds"] = h.nullAudio().TakePlayed();
+        state["sounds"] = h.TakePlayed();
         state["ads"] = {{"banner", ads_->bannerShown()},
                         {"bannerRequests", ads_->bannerRequests()},
                         {"interstitialsShown", ads_->interstitialsShown()},

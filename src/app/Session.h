@@ -18,7 +18,9 @@ class SdlPlatform;
 class SdlImageCodec;
 class HouseAds;
 class RecordedShare;
+class ScriptedInput;
 class SqliteStore;
+class WebPlatform;
 }  // namespace platform
 
 namespace app {
@@ -41,12 +43,20 @@ class Session {
     platform::HouseAds& ads() { return *ads_; }
     // What was shared, when headless (null with a window).
     platform::RecordedShare* recordedShare() { return recordedShare_; }
+#ifdef __EMSCRIPTEN__
+    // The browser's platform (the page's canvas).
+    platform::WebPlatform& web() {
+        return *web_;
+    }
+#endif
 
     // Plays until the window closes or --frames / --seconds are used up.
     void RunLoop();
     // One automation command; returns its one-line answer.
     std::string Execute(std::string_view line);
-    bool quit() const { return quit_ || engine_->quitRequested(); }
+    bool quit() const {
+        return quit_ || engine_->quitRequested();
+    }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
     // The frames run and shown so far, as one line (--frame-stats).
@@ -70,6 +80,11 @@ class Session {
     std::unique_ptr<platform::SdlImageCodec> codec_;
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<platform::WebPlatform> web_;
+#endif
+    // Where automation's finger and app commands go: the headless or the browser's platform.
+    platform::ScriptedInput* input_ = nullptr;
     engine::Platform* platform_ = nullptr;
     // The services outlive the engine: its scenes hold adverts of theirs.
     std::unique_ptr<platform::HouseAds> ads_;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ class Task {
         bool waitBetweenFrames = false;  // begun before waitFrame started: it may end in it
 
         Task get_return_object() { return Task{Handle::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -35,7 +36,7 @@ class Task {
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle_(h) {}

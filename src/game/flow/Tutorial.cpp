@@ -314,4 +314,26 @@ float Tutorial::StepFinger() {
     }
 }
 
+int Tutorial::RunningStep() const {
+    if (MainState::typePlay == MainState::TypePlay::Tutorial)
+        return static_cast<int>(state);
+    // The third step, under normal rules: from its wait until its square is down.
+    if (state == State::Step3 && (lastPieceOut_ || IsRunning(opening_)))
+        return 3;
+    return 0;
+}
+
+std::vector<std::array<int, 2>> Tutorial::TargetCells(int step) {
+    switch (step) {
+        case 1:  // the gap of row 3 across columns 2 to 4
+            return {{3, 2}, {3, 3}, {3, 4}};
+        case 2:  // the gap of column 2 up rows 3 to 5
+            return {{3, 2}, {4, 2}, {5, 2}};
+        case 3:  // the four middle cells where rows 3-4 cross columns 3-4
+            return {{3, 3}, {3, 4}, {4, 3}, {4, 4}};
+        default:
+            return {};
+    }
+}
+
 }  // namespace tessel

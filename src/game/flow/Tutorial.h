@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -55,6 +57,12 @@ class Tutorial : public engine::Component {
     void Finish();
     // A new game replaced the tutorial's before it ended.
     void Leave();
+
+    // The step the player is in, 1 to 3, or 0 when no tutorial runs. The third step runs
+    // under normal rules until its square is down.
+    int RunningStep() const;
+    // The [row, col] cells the piece of a step must cover to be accepted (row 0 at the bottom).
+    static std::vector<std::array<int, 2>> TargetCells(int step);
 
   private:
     // The finger's move lives here rather than in the task's frame, so that a stopped move

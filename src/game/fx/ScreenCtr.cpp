@@ -10,18 +10,12 @@ namespace tessel {
 void ScreenCtr::Fix(int numberRow, int numberCol) {
     row = numberRow;
     col = numberCol;
-    fittedFor_ = engine().ScreenSize();
+    fittedTo_ = engine().ScreenSize();
     const float aspect = cam->aspect();
     // With this half-height the view is exactly the board's columns plus the margin wide.
     const float needed = (distanceEdge + static_cast<float>(col)) / (2 * aspect);
     cam->halfHeight = orthographicSizeMin > needed ? orthographicSizeMin : needed;
     ScaleToFitBg();
-}
-
-void ScreenCtr::Update() {
-    if (col > 0 && !(engine().ScreenSize() == fittedFor_)) {
-        Fix(row, col);
-    }
 }
 
 void ScreenCtr::ScaleToFitBg() {
@@ -33,6 +27,14 @@ void ScreenCtr::ScaleToFitBg() {
     const float s = cam->halfHeight;
     const engine::Vec2 screen = engine().ScreenSize();
     BG->localScale = {(2 * s / screen.y * screen.x) / size.x, 2 * s / size.y, 1};
+}
+
+void ScreenCtr::Update() {
+    if (!refit || col == 0)
+        return;
+    const engine::Vec2 screen = engine().ScreenSize();
+    if (screen.x != fittedTo_.x || screen.y != fittedTo_.y)
+        Fix(row, col);
 }
 
 }  // namespace tessel

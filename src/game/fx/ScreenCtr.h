@@ -10,9 +10,9 @@ class Node;
 
 namespace tessel {
 
-// Fits the game camera to the board's width, then stretches the backdrop over the view; fitted
-// again whenever the screen changes size (a window resized or turned), as a fresh start at the
-// new size would be.
+// Fits the game camera to the board's width once, then stretches the backdrop over the view.
+// With `refit` it fits again whenever the screen changes size (a phone turned, a browser's bars,
+// a window resized), as a fresh start at the new size would.
 class ScreenCtr : public engine::Component {
   public:
     engine::Camera* cam = nullptr;
@@ -21,13 +21,14 @@ class ScreenCtr : public engine::Component {
     engine::Node* BG = nullptr;
     int row = 0;
     int col = 0;
+    bool refit = false;
 
     void Fix(int row, int col);
     void ScaleToFitBg();
     void Update() override;
 
   private:
-    engine::Vec2 fittedFor_{};  // the screen size of the last fit
+    engine::Vec2 fittedTo_;
 };
 
 }  // namespace tessel

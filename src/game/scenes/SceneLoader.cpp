@@ -171,6 +171,7 @@ class MainSceneBuilder {
         screen.BG = &bg;
         screen.orthographicSizeMin = Float(sc, "orthographicSizeMin", 7.5f);
         screen.distanceEdge = Float(sc, "distanceEdge", 1.0f);
+        screen.refit = options_.refit;
         obj_->screenCtr = &screen;
     }
 

@@ -16,6 +16,7 @@ struct SceneOptions {
     bool fps = false;              // the frame-time line at the top left
     bool demo = false;             // the demo auto-player plays by itself
     std::optional<int> demoSpeed;  // its time scale instead of the authored one
+    bool refit = false;            // the view fits the screen again whenever its size changes
 };
 
 // Registers the loading scene and the main scene, built from assets/scenes/*.json.

@@ -23,6 +23,7 @@
 #include "game/flow/MainState.h"
 #include "game/flow/ModeLabel.h"
 #include "game/flow/SelectLevelScript.h"
+#include "game/flow/Tutorial.h"
 #include "game/fx/Notice.h"
 #include "game/scenes/ReportedButton.h"
 #include "game/scenes/ReportedPanel.h"
@@ -236,7 +237,8 @@ json DescribeState(engine::Engine& engine) {
                 {"notice", ""},
                 {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
                 {"levels", json::array()},
-                {"playing", Playing(MainAudio::Main())}};
+                {"playing", Playing(MainAudio::Main())},
+                {"tutorial", {{"step", 0}, {"cells", json::array()}}}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -267,6 +269,10 @@ json DescribeState(engine::Engine& engine) {
     out["levels"] = Levels(*engine.activeScene());
     if (obj->grid)
         out["board"] = Board(*obj->grid);
+    if (const Tutorial* tutorial = obj->tutorial) {
+        const int step = tutorial->RunningStep();
+        out["tutorial"] = {{"step", step}, {"cells", Tutorial::TargetCells(step)}};
+    }
     if (obj->nextViewerCtr)
         for (const NextViewer* slot : obj->nextViewerCtr->listView)
             if (slot)

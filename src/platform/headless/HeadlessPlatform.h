@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
 #include "platform/FrameStats.h"
+#include "platform/ScriptedInput.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -18,7 +19,7 @@ namespace platform {
 // No window: the game draws with the software renderer into a surface of the screen's size,
 // the clock moves a fixed step per frame without waiting, the finger and the app's
 // comings and goings are scripted, and sound is only recorded.
-class HeadlessPlatform final : public engine::Platform {
+class HeadlessPlatform final : public engine::Platform, public ScriptedInput {
   public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
@@ -47,18 +48,19 @@ class HeadlessPlatform final : public engine::Platform {
     NullAudio& nullAudio() { return audio_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     // The links opened since the last call.
-    std::vector<std::string> TakeOpened();
+    std::vector<std::string> TakeOpened() override;
+    std::vector<std::string> TakePlayed() override { return audio_.TakePlayed(); }
     double step() const { return step_; }
     void SetStep(double seconds) { step_ = seconds; }
 
     // What the next frames report, in order. A press or release that would share a frame with
     // another one waits for the next frame, so each is seen exactly once.
-    void Press(float x, float y);
-    void Move(float x, float y);
-    void Release();
-    void Back();
-    void Background();
-    void Foreground();
+    void Press(float x, float y) override;
+    void Move(float x, float y) override;
+    void Release() override;
+    void Back() override;
+    void Background() override;
+    void Foreground() override;
     // A window close: to the background (if not there), then quit.
     void Quit();
 

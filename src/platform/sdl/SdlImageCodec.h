@@ -15,7 +15,16 @@ class SdlImageCodec final : public engine::ImageCodec {
     // Any pixel format the file holds comes back as straight RGBA, row 0 at the top.
     std::optional<engine::Image> LoadPng(const std::string& path) override;
     // SDL_image decodes into surfaces of its own: safe beside the main thread.
-    bool LoadsInBackground() const override { return true; }
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: images load in the foreground there.
+    bool LoadsInBackground() const override {
+        return false;
+    }
+#else
+    bool LoadsInBackground() const override {
+        return true;
+    }
+#endif
 };
 
 }  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/WebLink.h"
+
+namespace platform {
+
+namespace {
+constexpr double kMaxFrameSeconds = 0.1;
+
+// SDL gives up when the page has no audio: the game plays on without sound.
+std::unique_ptr<SdlAudio> OpenAudio() {
+    try {
+        return std::make_unique<SdlAudio>();
+    } catch (const std::runtime_error& e) {
+        std::cerr << "warning: " << e.what() << "; the game plays without sound\n";
+        return nullptr;
+    }
+}
+}  // namespace
+
+WebPlatform::WebPlatform(int width, int height) {
+    // The page hands the game its back key (Escape, the browser's back); every other key
+    // stays with the browser.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start the page's video (SDL: ") +
+                                 SDL_GetError() + ")");
+    window_.reset(SDL_CreateWindow("Tessel", 0, 0, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (window_)
+        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (window_ && !sdlRenderer_)
+        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdlRenderer_)
+        throw std::runtime_error(std::string("cannot draw on the page's canvas (SDL: ") +
+                                 SDL_GetError() + "); the browser needs WebGL or a 2D canvas");
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
+    sdlAudio_ = OpenAudio();
+    if (!sdlAudio_)
+        silentAudio_ = std::make_unique<NullAudio>();
+    recording_ = std::make_unique<RecordingAudio>(
+        sdlAudio_ ? static_cast<engine::AudioDevice&>(*sdlAudio_) : *silentAudio_);
+    lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+WebPlatform::~WebPlatform() {
+    recording_.reset();
+    sdlAudio_.reset();
+    renderer_.reset();
+    sdlRenderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WebPlatform::PollEvents(engine::PlatformEvents& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Take(e);
+    frame_.Begin();
+    std::size_t used = 0;
+    while (used < pending_.size() && Apply(pending_[used]))
+        ++used;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+    out = frame_.events();
+}
+
+// A touch arrives as both finger and mouse events; the mouse ones alone are the finger, and
+// SDL makes them from the first finger only, so a second finger is not seen.
+void WebPlatform::Take(const SDL_Event& e) {
+    using Kind = Pending::Kind;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pending_.push_back({Kind::Press, ToPixels(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pending_.push_back({Kind::Release, ToPixels(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            pending_.push_back({Kind::Move, ToPixels(e.motion.x, e.motion.y)});
+            break;
+        case SDL_WINDOWEVENT:
+            renderer_->Invalidate();
+            break;
+        default:
+            break;
+    }
+}
+
+bool WebPlatform::Apply(const Pending& p) {
+    using Kind = Pending::Kind;
+    switch (p.kind) {
+        case Kind::Press:
+            return frame_.Press(p.at);
+        case Kind::Move:
+            return frame_.Move(p.at);
+        case Kind::Release:
+            return frame_.Release(p.at);
+        case Kind::Back:
+            return frame_.Back();
+        case Kind::Background:
+            return frame_.ToBackground();
+        case Kind::Foreground:
+            renderer_->Invalidate();
+            return frame_.ToForeground();
+    }
+    return true;
+}
+
+void WebPlatform::Press(float x, float y) {
+    pending_.push_back({Pending::Kind::Press, {x, y}});
+}
+void WebPlatform::Move(float x, float y) {
+    pending_.push_back({Pending::Kind::Move, {x, y}});
+}
+// Where the finger is when the release comes up: the last press or move before it.
+void WebPlatform::Release() {
+    engine::Vec2 at = frame_.events().pointer;
+    for (const Pending& p : pending_)
+        if (p.kind == Pending::Kind::Press || p.kind == Pending::Kind::Move ||
+            p.kind == Pending::Kind::Release)
+            at = p.at;
+    pending_.push_back({Pending::Kind::Release, at});
+}
+void WebPlatform::Back() {
+    pending_.push_back({Pending::Kind::Back, {}});
+}
+void WebPlatform::Background() {
+    pending_.push_back({Pending::Kind::Background, {}});
+}
+void WebPlatform::Foreground() {
+    pending_.push_back({Pending::Kind::Foreground, {}});
+}
+
+void WebPlatform::Resize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    SDL_SetWindowSize(window_.get(), width, height);
+    renderer_->Invalidate();
+}
+
+engine::Vec2 WebPlatform::ToPixels(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const engine::Vec2 out = ScreenSize();
+    const float sx = w > 0 ? out.x / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? out.y / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+engine::Vec2 WebPlatform::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+double WebPlatform::EndFrame(int /*targetFrameRate*/) {
+    stats_.Count(frame_.events(), renderer_->lastFrameShown());
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds =
+        std::min(static_cast<double>(now - lastFrameEnd_) / freq, kMaxFrameSeconds);
+    lastFrameEnd_ = now;
+    if (silentAudio_)
+        silentAudio_->Advance(seconds);
+    return seconds;
+}
+
+void WebPlatform::OpenURL(const std::string& url) {
+    if (!AcceptWebLink(url))
+        return;
+    opened_.push_back(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+
+std::vector<std::string> WebPlatform::TakeOpened() {
+    return std::exchange(opened_, {});
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "platform/FrameEventBuilder.h"
+#include "platform/FrameStats.h"
+#include "platform/ScriptedInput.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/web/RecordingAudio.h"
+
+namespace platform {
+
+// The browser: SDL's canvas filling the page at the device's pixel ratio, a touch or the mouse
+// as the finger, the browser's back and Escape as the back key, the page hidden as the
+// background. The browser owns the loop: a frame takes as long as it took, nothing is waited.
+class WebPlatform final : public engine::Platform, public ScriptedInput {
+  public:
+    // Size in CSS pixels. Throws std::runtime_error when the canvas cannot be drawn on.
+    WebPlatform(int width, int height);
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+    ~WebPlatform() override;
+
+    void PollEvents(engine::PlatformEvents& out) override;
+    engine::Vec2 ScreenSize() const override;
+    double EndFrame(int targetFrameRate) override;
+    engine::Renderer& renderer() override { return *renderer_; }
+    engine::AudioDevice& audio() override { return *recording_; }
+    engine::TextureFactory& textures() override { return *renderer_; }
+    // Opens the link in a new tab.
+    void OpenURL(const std::string& url) override;
+
+    // The page's viewport in CSS pixels changed: the canvas follows at the pixel ratio.
+    void Resize(int width, int height);
+
+    // What the next frames report, in order, after what the canvas delivered; a press or
+    // release that would share a frame with another waits for the next one.
+    void Press(float x, float y) override;
+    void Move(float x, float y) override;
+    void Release() override;
+    void Back() override;
+    void Background() override;
+    void Foreground() override;
+
+    // Names of the clips played, and links opened, since the last call.
+    std::vector<std::string> TakePlayed() override { return recording_->TakePlayed(); }
+    std::vector<std::string> TakeOpened() override;
+    const FrameStats& frameStats() const { return stats_; }
+
+  private:
+    struct Pending {
+        enum class Kind { Press, Move, Release, Back, Background, Foreground } kind;
+        engine::Vec2 at;
+    };
+    void Take(const SDL_Event& e);
+    bool Apply(const Pending& p);
+    engine::Vec2 ToPixels(int x, int y) const;
+
+    SdlPtr<SDL_Window, SDL_DestroyWindow> window_;
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdlRenderer_;
+    std::unique_ptr<SdlRenderer> renderer_;  // after sdlRenderer_: its textures go first
+    std::unique_ptr<SdlAudio> sdlAudio_;
+    std::unique_ptr<NullAudio> silentAudio_;
+    std::unique_ptr<RecordingAudio> recording_;
+    FrameEventBuilder frame_;
+    FrameStats stats_;
+    std::vector<Pending> pending_;
+    std::vector<std::string> opened_;
+    std::uint64_t lastFrameEnd_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/ShareSheet.h"
+
+namespace platform {
+
+// The browser's share: the system's sheet (Web Share) where the browser has one, else the
+// clipboard with the same notice as the desktop.
+class WebShare final : public engine::ShareSheet {
+  public:
+    static constexpr const char* kNotice = "Link copied";
+    std::string Share(const std::string& subject, const std::string& text) override;
+};
+
+}  // namespace platform

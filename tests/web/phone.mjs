@@ -1,0 +1,107 @@
+// The web app in Debian's Chromium as a phone (390 x 844 CSS pixels, pixel ratio 3, touch),
+// touched for real where `state` says things are: the tutorial played through, the game
+// restored after a reload, the phone turned, the back button, and a reload with the server
+// gone. `node phone.mjs SITE` (make web-test); screenshots go to SITE/../web-test/.
+import { dirname, join, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { Phone, pause, startServer } from "./phone-lib.mjs";
+
+const site = resolve(process.argv[2] || "build-web/site");
+const shots = join(dirname(site), "web-test");
+mkdirSync(shots, { recursive: true });
+let failures = 0;
+
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+const server = await startServer(site);
+const phone = await Phone.open(server.url + "?seed=5");
+try {
+  await phone.shot(join(shots, "1-start.png"));
+  check((await phone.state()).tutorial.step === 1, "a fresh start opens the tutorial at step 1");
+
+  // The tutorial: each step's piece onto the cells state names, with real touches.
+  for (const step of [1, 2, 3]) {
+    const s = await phone.waitFor((s) => s.tutorial.step === step && s.tray[1].blocks.length > 0 &&
+                                           s.tray[1].state === "Show", `tutorial step ${step} offered`);
+    const before = s.score;
+    await phone.dropOn(1, s.tutorial.cells);
+    const after = await phone.waitFor((t) => t.score > before || t.tutorial.step !== step, `step ${step} taken`);
+    if (step === 1) {
+      // The drop's sound reached the device: the phone's packed sounds load and play.
+      const heard = await phone.waitFor((t) => t.playing.length > 0, "a sound playing", 3000).catch(() => null);
+      check(heard !== null, `tutorial step 1: its sound plays (${heard ? heard.playing.join(", ") : "none"})`);
+    }
+    await phone.shot(join(shots, `2-tutorial-${step}.png`));
+    check(after.score > before || step === 3, `tutorial step ${step}: the piece went down and lines cleared`);
+  }
+  const done = await phone.waitFor((s) => s.tutorial.step === 0 && s.tray.every((t) => t.blocks.length > 0),
+                                   "the tutorial over and a new deal");
+  check(done.board.cells.flat().every((c) => c === -1), "three pieces dropped, their lines cleared: the board is empty");
+
+  // One normal drop, so the board has something to restore.
+  await phone.dropAnywhere();
+  const played = await phone.waitFor((s) => s.board.cells.flat().some((c) => c !== -1) && s.drag.state === "Free",
+                                     "a normal drop");
+  await pause(600);
+  await phone.durable();
+  const kept = await phone.state();
+  await phone.shot(join(shots, "3-before-reload.png"));
+
+  // A reload restores the game exactly.
+  await phone.reload();
+  const back = await phone.waitFor((s) => s.board.rows > 0, "the game back after a reload");
+  await pause(300);
+  const restored = await phone.state();
+  await phone.shot(join(shots, "4-after-reload.png"));
+  check(JSON.stringify(restored.board.cells) === JSON.stringify(kept.board.cells), "reload: the board is as it was");
+  check(restored.score === kept.score && restored.best === kept.best, `reload: score ${kept.score} and best ${kept.best} kept`);
+  // A used slot's turn means nothing; the pieces still in the tray come back as they were.
+  const tray = (s) => JSON.stringify(s.tray.map((t) => t.blocks.length ? [t.type, t.rotateTime, t.blocks] : null));
+  check(tray(restored) === tray(kept),
+        "reload: the tray is as it was " + JSON.stringify(restored.tray.map((t) => [t.type, t.rotateTime, t.blocks.length])) +
+        " vs " + JSON.stringify(kept.tray.map((t) => [t.type, t.rotateTime, t.blocks.length])));
+  check(back.tutorial.step === 0, "reload: no tutorial again");
+
+  // The phone turned to landscape and back: everything still inside the canvas.
+  for (const [name, w, h] of [["landscape", 844, 390], ["portrait", 390, 844]]) {
+    await phone.viewport(w, h);
+    const s = await phone.waitFor((s) => s.screen[0] === w * 3 && s.screen[1] === h * 3, `${name}: the canvas follows`);
+    await pause(200);
+    const inside = phone.everythingInside(await phone.state());
+    await phone.shot(join(shots, `5-${name}.png`));
+    check(inside.ok, `${name}: every board cell and tray slot inside the ${s.screen[0]} x ${s.screen[1]} canvas${inside.ok ? "" : " (" + inside.out + ")"}`);
+  }
+
+  // The browser's back opens the pause menu and closes it again.
+  await phone.browserBack();
+  const paused = await phone.waitFor((s) => s.panels.includes("pause"), "back opens the pause menu");
+  await phone.shot(join(shots, "6-back-pause.png"));
+  check(paused.state === "Pause", "back: the pause menu is up");
+  await pause(1200);
+  await phone.browserBack();
+  const resumed = await phone.waitFor((s) => !s.panels.includes("pause") && s.state === "Ingame", "back closes it");
+  check(resumed.state === "Ingame", "back again: the game goes on");
+  await pause(800);
+  check(await phone.page.evaluate(() => history.state && history.state.tessel === true), "the history entry for the back key is kept");
+
+  // Offline: the server gone, a reload still plays.
+  await server.stop();
+  await phone.reload();
+  const offline = await phone.waitFor((s) => s.board.rows > 0, "the game after an offline reload");
+  await phone.dropAnywhere();
+  const movedOffline = await phone.waitFor((s) => s.score > offline.score, "a drop offline");
+  await phone.shot(join(shots, "7-offline.png"));
+  check(movedOffline.score > offline.score, "offline: the page reloads from the service worker and plays");
+} catch (e) {
+  check(false, e.message);
+  await phone.shot(join(shots, "failure.png")).catch(() => {});
+} finally {
+  await phone.close();
+  await server.stop();
+}
+console.log(failures ? `${failures} check(s) failed; screenshots in ${shots}` : `all checks passed; screenshots in ${shots}`);
+process.exit(failures ? 1 : 0);
