@@ -47,6 +47,7 @@ class SdlPlatform final : public engine::Platform {
     // Whether the window covers the desktop; F11 and Alt+Enter switch it.
     bool fullscreen() const;
     void SetFullscreen(bool on);
+    SDL_Window* sdlWindow() { return window_.get(); }
     const FrameStats& frameStats() const { return stats_; }
 
   private:
