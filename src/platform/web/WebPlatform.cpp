@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/WebLink.h"
+#include "platform/sdl/SdlWindowPixels.h"
 
 namespace platform {
 
@@ -149,18 +150,11 @@ void WebPlatform::Resize(int width, int height) {
 }
 
 engine::Vec2 WebPlatform::ToPixels(int x, int y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    const engine::Vec2 out = ScreenSize();
-    const float sx = w > 0 ? out.x / static_cast<float>(w) : 1.0f;
-    const float sy = h > 0 ? out.y / static_cast<float>(h) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+    return WindowToPixels(window_.get(), sdlRenderer_.get(), x, y);
 }
 
 engine::Vec2 WebPlatform::ScreenSize() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_.get(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return OutputSize(sdlRenderer_.get());
 }
 
 double WebPlatform::EndFrame(int /*targetFrameRate*/) {
