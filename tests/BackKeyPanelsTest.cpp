@@ -19,19 +19,9 @@ using testing_support::GameDriver;
 using testing_support::Has;
 using testing_support::json;
 using testing_support::LostSave;
+using testing_support::TapButton;
 
 constexpr int kFps = 60;
-
-void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle = 10) {
-    const json b = ButtonOf(g.State(), panel, name);
-    ASSERT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
-    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-    g.Step(1);
-    g.Do("release");
-    g.Step(settle);
-}
 
 void Back(GameDriver& g, int frames) {
     g.Do("back");
@@ -76,7 +66,7 @@ void ToGameOver(GameDriver& g) {
 void ToPause(GameDriver& g) {
     g.session().store().SetInt("timeplay", 1);
     g.Boot();
-    Tap(g, "ingame", "pauseButton", kFps / 2);
+    TapButton(g, "ingame", "pauseButton", kFps / 2);
     ASSERT_EQ(g.State()["state"], "Pause");
 }
 
@@ -99,7 +89,7 @@ TEST_P(BackOverAPanel, OneBackClosesJustThePanelAndASecondWithinTheGuardDoesNoth
     const PanelCase& c = GetParam();
     GameDriver g({}, 11, 360, 640, /*ads=*/false);
     c.toScreen(g);
-    Tap(g, c.screen, c.opener);
+    TapButton(g, c.screen, c.opener);
     json s = g.State();
     ASSERT_TRUE(Has(s["panels"], c.panel));
     ASSERT_EQ(s["state"], c.state);
@@ -157,8 +147,8 @@ TEST(BackOverTheCard, OverARestartedGameItClosesTheCardAloneAndASecondPressWaits
     GameDriver g;
     g.session().store().SetInt("timeplay", 1);
     g.Boot(200);  // the first advert has loaded
-    Tap(g, "ingame", "pauseButton", kFps / 2);
-    Tap(g, "pause", "restartButton", kFps);
+    TapButton(g, "ingame", "pauseButton", kFps / 2);
+    TapButton(g, "pause", "restartButton", kFps);
     json s = g.State();
     ASSERT_TRUE(s["ads"]["interstitial"]);
     ASSERT_EQ(s["state"], "Ingame");

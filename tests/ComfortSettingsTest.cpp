@@ -31,20 +31,10 @@ void MarkPlayedBefore(GameDriver& g) {
     g.session().store().SetInt("timeplay", 1);
 }
 
-// A tap on a listed button: press and release on its centre, then the 0.05 s until it acts.
+// A tap on a listed button: press and release on its centre, then twelve frames: acted, and
+// the button is back at rest for the next tap.
 void Tap(GameDriver& g, const std::string& panel, const std::string& name) {
-    const json s = g.State();
-    for (const auto& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name) {
-            const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-            const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-            g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-            g.Step(1);
-            g.Do("release");
-            g.Step(12);  // acted, and the button is back at rest for the next tap
-            return;
-        }
-    FAIL() << panel << "/" << name << " is not listed";
+    testing_support::TapButton(g, panel, name, 12);
 }
 
 bool HasPanel(const json& s, const std::string& name) {

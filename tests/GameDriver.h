@@ -217,4 +217,34 @@ inline json ButtonOf(const json& s, const std::string& panel, const std::string&
     return nullptr;
 }
 
+// Taps the middle of the listed control and steps `settle` frames; the state then. Fails, and
+// taps nothing, when the control is not listed.
+inline json TapButton(GameDriver& g, const std::string& panel, const std::string& name,
+                      int settle = 10) {
+    const json b = ButtonOf(g.State(), panel, name);
+    EXPECT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
+    if (b.is_null())
+        return g.State();
+    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
+    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
+    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
+    g.Step(1);
+    g.Do("release");
+    g.Step(settle);
+    return g.State();
+}
+
+// Steps one frame at a time until `done` holds; the state then, or fails after `limit` frames.
+template <typename Pred>
+json StepUntil(GameDriver& g, Pred done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+        g.Step(1);
+        json s = g.State();
+        if (done(s))
+            return s;
+    }
+    ADD_FAILURE() << "not reached within " << limit << " frames";
+    return g.State();
+}
+
 }  // namespace testing_support

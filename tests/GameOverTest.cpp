@@ -22,6 +22,7 @@ namespace {
 using testing_support::BoardView;
 using testing_support::GameDriver;
 using testing_support::json;
+using testing_support::StepUntil;
 using testing_support::TempStore;
 
 constexpr double kFrame = 1.0 / 60;
@@ -127,19 +128,6 @@ void SeedLostGame(const std::string& path, int best) {
     seed.SetInt("best", best);
     seed.SetInt("continue", 1);
     seed.SetString("continuedata", cells + "+120+O1-0+I0-0+I0-1");
-}
-
-// Steps one frame at a time until `done` holds; the state then, or fails after `limit` frames.
-template <typename Pred>
-json StepUntil(GameDriver& g, Pred done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-        g.Step(1);
-        json s = g.State();
-        if (done(s))
-            return s;
-    }
-    ADD_FAILURE() << "not reached within " << limit << " frames";
-    return g.State();
 }
 
 bool InState(const json& s, const char* state) {

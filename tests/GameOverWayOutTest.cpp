@@ -22,6 +22,7 @@ using testing_support::GameDriver;
 using testing_support::Has;
 using testing_support::json;
 using testing_support::LostSave;
+using testing_support::TapButton;
 
 constexpr int kFps = 60;
 // LostSave's count-up takes thirty steps of 0.05 s from 4.95 s, to about 6.45 s.
@@ -35,14 +36,6 @@ void TapAt(GameDriver& g, float x, float y, int settle) {
     g.Step(1);
     g.Do("release");
     g.Step(settle);
-}
-
-// Taps a listed button; fails when it is not listed.
-void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle = 10) {
-    const json b = ButtonOf(g.State(), panel, name);
-    ASSERT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
-    TapAt(g, b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2,
-          b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2, settle);
 }
 
 // A fresh start whose restored game ends in its first frame; the game-over sequence is under
@@ -131,7 +124,7 @@ TEST(GameOverButtons, TapsOnTheModeButtonsWhileTheGameStillEndsAreIgnored) {
         // Once the screen is up the same button acts.
         StepTo(g, ended, 5.6);
         ASSERT_EQ(g.State()["state"], "GameOver");
-        Tap(g, "gameover", name, 30);
+        TapButton(g, "gameover", name, 30);
         const json s = g.State();
         const bool acted =
             Has(s["panels"], "levels") || Has(s["panels"], "stats") || s["mode"]["kind"] == "daily";
@@ -150,14 +143,14 @@ void PrintTo(const WayOut& way, std::ostream* os) {
 }
 
 void ByTryAgain(GameDriver& g) {
-    Tap(g, "gameover", "playButton");
+    TapButton(g, "gameover", "playButton");
 }
 void ByDaily(GameDriver& g) {
-    Tap(g, "gameover", "dailyButton");
+    TapButton(g, "gameover", "dailyButton");
 }
 void ByALevel(GameDriver& g) {
-    Tap(g, "gameover", "levelsButton");
-    Tap(g, "levels", "level1");
+    TapButton(g, "gameover", "levelsButton");
+    TapButton(g, "levels", "level1");
 }
 void ByTheModeCommand(GameDriver& g) {
     EXPECT_EQ(g.Do("mode daily"), "ok");

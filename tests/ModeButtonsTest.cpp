@@ -22,6 +22,8 @@ using testing_support::GameDriver;
 using testing_support::Has;
 using testing_support::json;
 using testing_support::LostSave;
+using testing_support::StepUntil;
+using testing_support::TapButton;
 
 constexpr int kDay = 20261223;
 
@@ -32,33 +34,6 @@ std::string OneLineSave(int score) {
         for (int c = 0; c < 8; ++c)
             cells += (r == 0 && c > 0) ? "4-" : "9-";
     return cells + "+" + std::to_string(score) + "+O0-0+I3-0+I3-0";
-}
-
-template <typename Pred>
-json StepUntil(GameDriver& g, Pred done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-        g.Step(1);
-        json s = g.State();
-        if (done(s))
-            return s;
-    }
-    ADD_FAILURE() << "not reached within " << limit << " frames";
-    return g.State();
-}
-
-// Taps the listed button and lets it act; fails when it is not listed.
-json Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle = 10) {
-    const json b = ButtonOf(g.State(), panel, name);
-    EXPECT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
-    if (b.is_null())
-        return g.State();
-    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-    g.Step(1);
-    g.Do("release");
-    g.Step(settle);
-    return g.State();
 }
 
 template <typename T>
@@ -105,18 +80,18 @@ TEST(ModeButtons, TheChallengeListStartsAnOpenLevelAndALockedOneRefuses) {
     json s = AtGameOver(g, 3);
     EXPECT_EQ(ModeShown(g), "") << "nothing named in a normal game";
 
-    s = Tap(g, "gameover", "levelsButton");
+    s = TapButton(g, "gameover", "levelsButton");
     ASSERT_TRUE(Has(s["panels"], "levels"));
     EXPECT_EQ(LevelOf(s, 1)["stars"], 2);
     EXPECT_EQ(LevelOf(s, 3)["open"], true);
     EXPECT_EQ(LevelOf(s, 4)["open"], false);
 
-    s = Tap(g, "levels", "level4", 30);
+    s = TapButton(g, "levels", "level4", 30);
     EXPECT_EQ(s["mode"]["kind"], "normal") << "a locked level starts nothing";
     EXPECT_EQ(s["state"], "GameOver");
     EXPECT_TRUE(Has(s["panels"], "levels"));
 
-    s = Tap(g, "levels", "level3", 60);
+    s = TapButton(g, "levels", "level3", 60);
     EXPECT_EQ(s["state"], "Ingame");
     EXPECT_EQ(s["mode"]["kind"], "challenge");
     EXPECT_EQ(s["mode"]["level"], 3);
@@ -130,32 +105,32 @@ TEST(ModeButtons, TheChallengeListStartsAnOpenLevelAndALockedOneRefuses) {
 TEST(ModeButtons, TheDailyDealAndTheListFromGameOverAndFromThePause) {
     GameDriver g = Quiet();
     AtGameOver(g, 2);
-    json s = Tap(g, "gameover", "dailyButton", 60);
+    json s = TapButton(g, "gameover", "dailyButton", 60);
     EXPECT_EQ(s["state"], "Ingame");
     EXPECT_EQ(s["mode"]["kind"], "daily");
     EXPECT_EQ(s["mode"]["seed"], tessel::DailySeed(kDay));
     EXPECT_EQ(ModeShown(g), "Daily 2026-12-23");
 
     // The list over the pause menu closes back onto it.
-    s = Tap(g, "ingame", "pauseButton", 40);
+    s = TapButton(g, "ingame", "pauseButton", 40);
     ASSERT_EQ(s["state"], "Pause");
-    s = Tap(g, "pause", "challengesButton");
+    s = TapButton(g, "pause", "challengesButton");
     EXPECT_TRUE(Has(s["panels"], "levels"));
     EXPECT_TRUE(ButtonOf(s, "pause", "resumeButton").is_null()) << "the list covers the menu";
-    s = Tap(g, "levels", "closeButton");
+    s = TapButton(g, "levels", "closeButton");
     EXPECT_FALSE(Has(s["panels"], "levels"));
     EXPECT_EQ(s["state"], "Pause");
     EXPECT_EQ(s["mode"]["kind"], "daily");
 
-    s = Tap(g, "pause", "challengesButton");
-    s = Tap(g, "levels", "level2", 60);
+    s = TapButton(g, "pause", "challengesButton");
+    s = TapButton(g, "levels", "level2", 60);
     EXPECT_EQ(s["state"], "Ingame");
     EXPECT_EQ(s["mode"]["level"], 2);
     EXPECT_FALSE(Has(s["panels"], "pause"));
 
     // And the daily deal again from the pause: a fresh game of today's deal.
-    s = Tap(g, "ingame", "pauseButton", 40);
-    s = Tap(g, "pause", "dailyButton", 60);
+    s = TapButton(g, "ingame", "pauseButton", 40);
+    s = TapButton(g, "pause", "dailyButton", 60);
     EXPECT_EQ(s["state"], "Ingame");
     EXPECT_EQ(s["mode"]["kind"], "daily");
     EXPECT_EQ(s["mode"]["deal"], 1);
@@ -175,8 +150,8 @@ TEST(ModeButtons, AChallengeReachingItsTargetShowsTheNextLevelOpenWithItsStars) 
     ASSERT_EQ(s["mode"]["kind"], "challenge");
     g.Drop(0, {0, 0});  // 300: twice the target of 150
     g.Step(30);
-    s = Tap(g, "ingame", "pauseButton", 40);
-    s = Tap(g, "pause", "challengesButton");
+    s = TapButton(g, "ingame", "pauseButton", 40);
+    s = TapButton(g, "pause", "challengesButton");
     ASSERT_TRUE(Has(s["panels"], "levels"));
     EXPECT_EQ(LevelOf(s, 1)["stars"], 3);
     EXPECT_EQ(LevelOf(s, 2)["open"], true);
@@ -197,7 +172,7 @@ TEST(ModeButtons, TheStatisticsPanelShowsTheStoredFiguresOfTheLastGamesMode) {
                    {"continuemode", 1},
                    {"continueseed", static_cast<int>(tessel::DailySeed(kDay))}});
     AtGameOver(g, 1);  // a lost daily game of 120 points
-    json s = Tap(g, "gameover", "statsButton");
+    json s = TapButton(g, "gameover", "statsButton");
     ASSERT_TRUE(Has(s["panels"], "stats"));
     EXPECT_TRUE(ButtonOf(s, "gameover", "playButton").is_null()) << "the panel covers the screen";
     const tessel::StatsScript* stats = Find<tessel::StatsScript>(g);
@@ -206,7 +181,7 @@ TEST(ModeButtons, TheStatisticsPanelShowsTheStoredFiguresOfTheLastGamesMode) {
     const char* expected[] = {"5", "224", "400", "3", "5"};  // 1120 over 5 games
     for (std::size_t i = 0; i < stats->values.size(); ++i)
         EXPECT_EQ(stats->values[i]->text(), expected[i]) << "row " << i + 1;
-    s = Tap(g, "stats", "closeButton");
+    s = TapButton(g, "stats", "closeButton");
     EXPECT_FALSE(Has(s["panels"], "stats"));
     EXPECT_FALSE(ButtonOf(s, "gameover", "playButton").is_null());
 

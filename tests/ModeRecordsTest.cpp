@@ -18,6 +18,8 @@ using testing_support::BoardView;
 using testing_support::ButtonOf;
 using testing_support::GameDriver;
 using testing_support::json;
+using testing_support::StepUntil;
+using testing_support::TapButton;
 using testing_support::TempStore;
 
 constexpr int kDay = 20261223;
@@ -52,32 +54,6 @@ void SeedChallenge(engine::KeyValueStore& store, int level, const std::string& s
                    {"continuemode", 2},
                    {"continuelevel", level},
                    {"continueseed", static_cast<int>(tessel::ChallengeSeed(level))}});
-}
-
-json Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle = 10) {
-    const json b = ButtonOf(g.State(), panel, name);
-    EXPECT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
-    if (b.is_null())
-        return g.State();
-    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-    g.Step(1);
-    g.Do("release");
-    g.Step(settle);
-    return g.State();
-}
-
-template <typename Pred>
-json StepUntil(GameDriver& g, Pred done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-        g.Step(1);
-        json s = g.State();
-        if (done(s))
-            return s;
-    }
-    ADD_FAILURE() << "not reached within " << limit << " frames";
-    return g.State();
 }
 
 json LevelOf(const json& s, int index) {
@@ -232,8 +208,8 @@ TEST(ModeStatistics, CountTheGameInPlayAndTheNormalBestIsTheCrowns) {
     s = g.State();
     EXPECT_EQ(s["stats"]["normal"]["played"], 1);
     EXPECT_EQ(s["stats"]["normal"]["best"], s["best"]);
-    Tap(g, "ingame", "pauseButton", 40);
-    s = Tap(g, "pause", "restartButton", 120);
+    TapButton(g, "ingame", "pauseButton", 40);
+    s = TapButton(g, "pause", "restartButton", 120);
     ASSERT_EQ(s["state"], "Ingame");
     ASSERT_EQ(s["score"], 0);
     EXPECT_EQ(s["stats"]["normal"]["played"], 1) << "the restarted game counted once";

@@ -52,19 +52,9 @@ bool HasPanel(const json& s, const std::string& name) {
     return false;
 }
 
+// Twelve frames: acted, and the button is back at rest for the next tap.
 void Tap(GameDriver& g, const std::string& panel, const std::string& name) {
-    const json s = g.State();
-    for (const auto& b : s["buttons"])
-        if (b["panel"] == panel && b["name"] == name) {
-            const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-            const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-            g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-            g.Step(1);
-            g.Do("release");
-            g.Step(12);
-            return;
-        }
-    FAIL() << panel << "/" << name << " is not listed";
+    testing_support::TapButton(g, panel, name, 12);
 }
 
 struct Box {

@@ -156,6 +156,7 @@ using testing_support::BoardView;
 using testing_support::ButtonOf;
 using testing_support::GameDriver;
 using testing_support::json;
+using testing_support::TapButton;
 
 // The crown and the store keep the player's best through every step of the tutorial, and the
 // game after it starts from 0 however the last square is dropped.
@@ -233,17 +234,6 @@ using testing_support::BoardView;
 using testing_support::GameDriver;
 using testing_support::json;
 
-void Tap(GameDriver& g, const std::string& panel, const std::string& name, int settle) {
-    const json b = ButtonOf(g.State(), panel, name);
-    ASSERT_FALSE(b.is_null()) << panel << "/" << name << " is not listed";
-    const float x = b["screen"][0].get<float>() + b["screen"][2].get<float>() / 2;
-    const float y = b["screen"][1].get<float>() + b["screen"][3].get<float>() / 2;
-    g.Do("press " + std::to_string(x) + " " + std::to_string(y));
-    g.Step(1);
-    g.Do("release");
-    g.Step(settle);
-}
-
 // Once the second drop is made the pause menu and the modes are open: a new game taken then
 // keeps neither the tutorial's points nor its last pattern.
 TEST(TutorialScenario, ANewGameTakenBeforeItEndsKeepsNothingOfIt) {
@@ -262,8 +252,8 @@ TEST(TutorialScenario, ANewGameTakenBeforeItEndsKeepsNothingOfIt) {
         g.Drop(1, {5, 2});
         g.Step(c.afterSecondDrop);
         if (c.restart) {
-            Tap(g, "ingame", "pauseButton", 40);
-            Tap(g, "pause", "restartButton", 150);
+            TapButton(g, "ingame", "pauseButton", 40);
+            TapButton(g, "pause", "restartButton", 150);
         } else {
             ASSERT_EQ(g.Do("mode daily 20261223"), "ok");
             g.Step(150);
