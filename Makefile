@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core xvfb xauth xdotool sqlite3
+	fonts-dejavu-core xvfb xauth xdotool sqlite3 libcpp-httplib-dev
 # Only `make package` needs these: Debian's package checker and the AppStream validator.
 PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.

@@ -7,8 +7,10 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/Network.h"
 
 namespace engine {
+class Network;
 class ShareSheet;
 }  // namespace engine
 
@@ -29,7 +31,9 @@ namespace app {
 // Throws std::runtime_error with one clear line when something outside is missing.
 class Session {
   public:
-    explicit Session(const Options& options);
+    // `network`, when given, is the way to the leaderboard instead of the one the options
+    // and the store name (tests hand in a scripted one).
+    explicit Session(const Options& options, std::unique_ptr<engine::Network> network = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();
@@ -73,6 +77,10 @@ class Session {
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
     void MakeServices();
+    // The leaderboard's server: the one given now (and kept), else the one kept before.
+    void MakeNetwork();
+    // `type TEXT`, `key backspace|enter`.
+    std::string RunKey(const std::vector<std::string_view>& words);
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -89,6 +97,7 @@ class Session {
     // The services outlive the engine: its scenes hold adverts of theirs.
     std::unique_ptr<platform::HouseAds> ads_;
     std::unique_ptr<engine::ShareSheet> share_;
+    std::unique_ptr<engine::Network> network_;
     platform::RecordedShare* recordedShare_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;

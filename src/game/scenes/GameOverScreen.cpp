@@ -266,6 +266,26 @@ void BuildGameOverScreen(const ScreenParts& parts) {
             .SetText(b.value("word", std::string(modeWords[i])));
     }
 
+    // After a daily: the leaderboard's answer and, beside it, the pill to the day's board.
+    const Json& lead = g.value("leaderboard", Json::object());
+    script.leaderText = &ui.Text(panel, "Leaderboard", {0.5f, 0.5f},
+                                 ReadVec2(lead.value("linePos", Json()), {-80, -580}),
+                                 ReadVec2(lead.value("lineSize", Json()), {440, 56}),
+                                 Float(lead, "lineFont", 28), text, engine::TextAlign::Center);
+    const Vec2 todaySize = ReadVec2(lead.value("todaySize", Json()), {150, 64});
+    auto& today = ui.Rect(panel, "todayButton", {0.5f, 0.5f},
+                          ReadVec2(lead.value("todayPos", Json()), {222, -580}), todaySize);
+    auto& todayTap = ui.Stretch(today, "Tap");
+    todayTap.AddComponent<engine::UiImage>().sprite =
+        parts.assets.GetSprite(lead.value("todayFace", std::string("pill_teal")));
+    todayTap.GetComponent<engine::UiImage>()->color =
+        ReadColor(parts.ui.value("pillTint", Json()), {1, 1, 1, 1});
+    ui.Text(todayTap, "Word", {0.5f, 0.5f}, {0, 0}, {todaySize.x - 20, todaySize.y * 0.7f},
+            Float(lead, "todayFont", 28), text, engine::TextAlign::Center)
+        .SetText(lead.value("todayWord", std::string("Today")));
+    MakeCanvasButton(todayTap, "gameover", "todayButton", [&script] { script.OpenToday(); });
+    script.todayButton = &today;
+
     canvas.lostScript = &script;
     script.Reset();
 }

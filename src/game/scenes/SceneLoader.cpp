@@ -25,6 +25,7 @@
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/Leaderboard.h"
 #include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LostScript.h"
@@ -105,9 +106,12 @@ class MainSceneBuilder {
                                           &MainSceneBuilder::BuildSettings,
                                           &MainSceneBuilder::BuildLevels,
                                           &MainSceneBuilder::BuildStats,
+                                          &MainSceneBuilder::BuildToday,
+                                          &MainSceneBuilder::BuildName,
                                           &MainSceneBuilder::BuildFaderAndNotice,
                                           &MainSceneBuilder::BuildAds,
                                           &MainSceneBuilder::BuildModes,
+                                          &MainSceneBuilder::BuildLeaderboard,
                                           &MainSceneBuilder::BuildDemoIfAsked};
         if (next_ < std::size(kParts))
             (this->*kParts[next_++])();
@@ -506,6 +510,8 @@ class MainSceneBuilder {
     void BuildSettings() { BuildSettingsPanel(Screen("settings")); }
     void BuildLevels() { BuildLevelSelect(Screen("levels")); }
     void BuildStats() { BuildStatsPanel(Screen("stats")); }
+    void BuildToday() { BuildTodayPanel(Screen("today")); }
+    void BuildName() { BuildNamePanel(Screen("name")); }
 
     void BuildFaderAndNotice() {
         const Json& u = j_.at("ui");
@@ -570,6 +576,16 @@ class MainSceneBuilder {
             std::sort(mode.starShares.begin(), mode.starShares.end());
         }
         obj_->gameMode = &mode;
+    }
+
+    // The runs of daily and challenge games go to the server from here; the line under a
+    // daily's final score is its answer.
+    void BuildLeaderboard() {
+        const Json& l = Section("leaderboard");
+        auto& board = s_.CreateNode("Leaderboard").AddComponent<Leaderboard>();
+        board.rankFormat = l.value("rankLine", board.rankFormat);
+        board.notSentText = l.value("notSent", board.notSentText);
+        board.rejectedText = l.value("rejected", board.rejectedText);
     }
 
     // The demo player; it takes everything else from the registries when it first runs.

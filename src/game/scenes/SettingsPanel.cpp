@@ -56,6 +56,8 @@ void BuildSettingsPanel(const ScreenParts& parts) {
     script.motionLabel = labels.value("reducedMotion", script.motionLabel);
     script.onText = labels.value("on", script.onText);
     script.offText = labels.value("off", script.offText);
+    script.nameLabel = labels.value("name", script.nameLabel);
+    script.noNameText = labels.value("noName", script.noNameText);
     if (const Json& steps = labels.value("liftSteps", Json());
         steps.is_array() && steps.size() == 3)
         for (std::size_t i = 0; i < 3; ++i)
@@ -81,7 +83,9 @@ void BuildSettingsPanel(const ScreenParts& parts) {
         pill("liftButton", "pill_amber", firstY - gap, [&script] { script.NextLift(); });
     script.motionText = pill("motionButton", "pill_violet", firstY - 2 * gap,
                              [&script] { script.ToggleReducedMotion(); });
-    pill("closeButton", "pill_green", firstY - 3 * gap, [&script] {
+    script.nameText =
+        pill("nameButton", "pill_blue", firstY - 3 * gap, [&script] { script.ChangeName(); });
+    pill("closeButton", "pill_green", firstY - 4 * gap, [&script] {
         script.Close();
     })->SetText(labels.value("close", std::string("Close")));
 }

@@ -61,13 +61,15 @@ class HeadlessPlatform final : public engine::Platform, public ScriptedInput {
     void Back() override;
     void Background() override;
     void Foreground() override;
+    void Type(std::string_view text) override;
     // A window close: to the background (if not there), then quit.
     void Quit();
 
   private:
     struct Scripted {
-        enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit } kind;
+        enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit, Type } kind;
         engine::Vec2 at;
+        std::string text;
     };
     bool Apply(const Scripted& s);
 
