@@ -16,7 +16,8 @@ class ScriptedNetwork : public engine::Network {
   public:
     using Responder = std::function<engine::NetAnswer(const engine::NetRequest&)>;
 
-    explicit ScriptedNetwork(std::string server = "http://127.0.0.1:9") : server_(std::move(server)) {}
+    explicit ScriptedNetwork(std::string server = "http://127.0.0.1:9")
+        : server_(std::move(server)) {}
 
     std::string Server() const override { return server_; }
     int Send(engine::NetRequest request) override;
