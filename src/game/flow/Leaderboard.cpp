@@ -7,10 +7,12 @@
 
 #include "engine/Engine.h"
 #include "game/board/Settings.h"
+#include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainState.h"
 #include "game/flow/NameScript.h"
 #include "game/flow/PlayerName.h"
+#include "game/rules/Run.h"
 
 namespace tessel {
 
@@ -160,9 +162,10 @@ void Leaderboard::Update() {
         }
 }
 
-void Leaderboard::GameEnded(bool daily) {
-    if (finishedRun)
-        GameEnded(finishedRun(), daily);
+void Leaderboard::GameEnded() {
+    const GameMode* gameMode = GameMode::Main();
+    if (gameMode && gameMode->run())
+        GameEnded(rules::FormatRun(*gameMode->run()), gameMode->mode.kind == ModeKind::Daily);
 }
 
 void Leaderboard::GameEnded(std::string_view run, bool daily) {

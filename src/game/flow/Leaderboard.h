@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,11 +68,9 @@ class Leaderboard : public engine::Component {
     void Start() override;
     void Update() override;
 
-    // The run of the daily or challenge game that just ended, as the rules keep it.
-    std::function<std::string()> finishedRun;
-
-    // A daily or challenge game ended: its run is kept, then sent.
-    void GameEnded(bool daily);
+    // A daily or challenge game ended: its run, as the game kept it, waits in the store and
+    // goes to the server.
+    void GameEnded();
     void GameEnded(std::string_view run, bool daily);
 
     std::string Server() const;

@@ -160,7 +160,7 @@ void LostScript::SendRun() {
     Leaderboard* board = Leaderboard::Main();
     if (gameMode && board && gameMode->mode.Seeded() &&
         MainState::typePlay == MainState::TypePlay::Normal)
-        board->GameEnded(daily);
+        board->GameEnded();
 }
 
 void LostScript::Update() {

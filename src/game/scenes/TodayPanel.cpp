@@ -46,14 +46,14 @@ void BuildTodayPanel(const ScreenParts& parts) {
 
     const float firstY = Float(t, "firstRowY", 280);
     const float gap = Float(t, "rowGap", 56);
-    const float font = Float(t, "rowFont", 32);
+    const float font = Float(t, "rowFont", 30);
     auto row = [&](const std::string& name, float y, engine::Color color) {
         TodayScript::Row r;
-        r.rank = &ui.Text(panel, name + "Rank", {0.5f, 0.5f}, {-220, y}, {110, gap}, font, color,
+        r.rank = &ui.Text(panel, name + "Rank", {0.5f, 0.5f}, {-236, y}, {110, gap}, font, color,
                           engine::TextAlign::Left);
-        r.name = &ui.Text(panel, name + "Name", {0.5f, 0.5f}, {-10, y}, {300, gap}, font, color,
+        r.name = &ui.Text(panel, name + "Name", {0.5f, 0.5f}, {-136, y}, {280, gap}, font, color,
                           engine::TextAlign::Left);
-        r.score = &ui.Text(panel, name + "Score", {0.5f, 0.5f}, {210, y}, {150, gap}, font,
+        r.score = &ui.Text(panel, name + "Score", {0.5f, 0.5f}, {236, y}, {120, gap}, font,
                            valueColor, engine::TextAlign::Right);
         return r;
     };
