@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "ServerFixture.h"
+#include "game/rules/Game.h"
+#include "game/rules/Mode.h"
+#include "game/rules/Run.h"
 #include "server/Secrets.h"
 
 namespace {
@@ -20,6 +23,87 @@ json Body(const httplib::Result& answer) {
 json DailyRun(int day = 20261226) {
     return {{"version", 1}, {"mode", "daily"},        {"day", day},
             {"seed", 1},    {"moves", json::array()}, {"score", 0}};
+}
+
+// A game played to its end by the first move that fits, as a run; `stop` moves early when > 0.
+json PlayedRun(tessel::rules::ModeKind mode, int dayOrLevel, int stop = 0) {
+    using namespace tessel::rules;
+    Run run;
+    run.mode = mode;
+    if (mode == ModeKind::Daily) {
+        run.day = dayOrLevel;
+        run.seed = DailySeed(dayOrLevel);
+    } else {
+        run.level = dayOrLevel;
+        run.seed = ChallengeSeed(dayOrLevel);
+    }
+    Game game = Game::Start(run.mode, run.seed);
+    while (!game.Over() && (stop == 0 || static_cast<int>(run.moves.size()) < stop)) {
+        for (int slot = 0; slot < kTraySize; ++slot) {
+            if (!game.tray[slot])
+                continue;
+            if (const auto cell = game.board.FirstFit(*game.tray[slot])) {
+                run.moves.push_back({slot, cell->row, cell->col});
+                game.Apply(run.moves.back());
+                break;
+            }
+        }
+    }
+    run.score = game.score;
+    return json::parse(FormatRun(run));
+}
+
+TEST_F(ServerApiTest, ARunIsReplayedAndOnlyItsBestCounts) {
+    using tessel::rules::ModeKind;
+    const json ada = NewPlayer("Ada");
+    const json full = PlayedRun(ModeKind::Daily, 20261226);
+    const json part = PlayedRun(ModeKind::Daily, 20261226, 5);
+    ASSERT_GT(full["score"], part["score"]);
+
+    auto answer = SendRun(ada, full, ada["token"]);
+    ASSERT_EQ(answer->status, 201) << answer->body;
+    EXPECT_EQ(Body(answer),
+              (json{{"score", full["score"]}, {"rank", 1}, {"of", 1}, {"percentile", 100}}));
+    // A lower run is proved and answered with its own score, but the best stays.
+    answer = SendRun(ada, part, ada["token"]);
+    ASSERT_EQ(answer->status, 201) << answer->body;
+    EXPECT_EQ(Body(answer)["score"], part["score"]);
+    EXPECT_EQ(Redis({"ZSCORE", "daily:20261226", ada["id"]}),
+              std::to_string(full["score"].get<int>()));
+
+    const json bob = NewPlayer("Bob");
+    answer = SendRun(bob, part, bob["token"]);
+    EXPECT_EQ(Body(answer),
+              (json{{"score", part["score"]}, {"rank", 2}, {"of", 2}, {"percentile", 100}}));
+    // Yesterday's deal still counts; a challenge goes on its own board.
+    EXPECT_EQ(SendRun(bob, PlayedRun(ModeKind::Daily, 20261225), bob["token"])->status, 201);
+    EXPECT_EQ(SendRun(bob, PlayedRun(ModeKind::Challenge, 4), bob["token"])->status, 201);
+    EXPECT_EQ(Redis({"ZCARD", "challenge:4"}), 1);
+    EXPECT_EQ(Redis({"ZCARD", "daily:20261225"}), 1);
+
+    // What the replay refuses, with the move it stopped at.
+    json raised = full;
+    raised["score"] = full["score"].get<int>() + 1;
+    json moved = full;
+    moved["moves"][3] = moved["moves"][0];
+    json otherSeed = full;
+    otherSeed["seed"] = tessel::rules::DailySeed(20261225);
+    json offBoard = full;
+    offBoard["moves"][1] = json::array({0, 8, 0});
+    const std::pair<json, int> refused[] = {
+        {raised, static_cast<int>(full["moves"].size())},
+        {moved, 3},
+        {otherSeed, -1},
+        {offBoard, 1},
+    };
+    const json cy = NewPlayer("Cy");
+    for (const auto& [run, move] : refused) {
+        answer = SendRun(cy, run, cy["token"]);
+        ASSERT_EQ(answer->status, 422) << run;
+        EXPECT_EQ(Body(answer)["move"], move) << answer->body;
+        EXPECT_FALSE(Body(answer)["error"].get<std::string>().empty());
+    }
+    EXPECT_EQ(Redis({"ZSCORE", "daily:20261226", cy["id"]}), nullptr);
 }
 
 TEST_F(ServerApiTest, PlayersGetAnIdAndATokenOfWhichOnlyTheHashIsKept) {

@@ -169,7 +169,7 @@ class ServerFixture : public ::testing::Test {
         tessel::server::RedisConnection connection({"127.0.0.1", redis_->Port()},
                                                    std::chrono::milliseconds(500));
         const auto reply = connection.Command(command);
-        if (!reply)
+        if (!reply || reply->IsNil())
             return nullptr;
         if (reply->kind == tessel::server::RedisReply::Kind::Integer)
             return reply->integer;

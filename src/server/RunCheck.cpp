@@ -1,52 +1,45 @@
 #include "server/RunCheck.h"
 
-#include <optional>
+#include "game/rules/Replay.h"
+#include "game/rules/Run.h"
 
 namespace tessel::server {
 
 namespace {
 
-using nlohmann::json;
-
-std::optional<int> IntField(const json& run, const char* name) {
-    const auto found = run.find(name);
-    if (found == run.end() || !found->is_number_integer())
-        return std::nullopt;
-    const auto value = found->get<long long>();
-    if (value < 0 || value > 99999999)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-RunVerdict HeaderProblem(std::string reason) {
+RunVerdict Rejected(int move, std::string reason) {
     RunVerdict verdict;
+    verdict.move = move;
     verdict.reason = std::move(reason);
     return verdict;
 }
 
 }  // namespace
 
-RunVerdict RunCheck::Check(const json& run) const {
-    const auto mode = run.find("mode");
-    if (mode == run.end() || !mode->is_string())
-        return HeaderProblem("the run has no mode");
+RunVerdict RunCheck::Check(const nlohmann::json& run) const {
+    const rules::RunRead read = rules::ReadRun(run.dump());
+    if (!read.run)
+        return Rejected(read.move, read.reason);
     RunVerdict verdict;
-    if (*mode == "daily") {
-        const auto day = IntField(run, "day");
-        if (!day || !IsCalendarDay(*day))
-            return HeaderProblem("the run has no day");
-        if (!DayIsOpen(*day, now_()))
-            return HeaderProblem("the day's board is closed: only today and yesterday (UTC) count");
-        verdict.board = {BoardKey::Kind::Daily, *day};
-    } else if (*mode == "challenge") {
-        const auto level = IntField(run, "level");
-        if (!level || *level < 1 || *level > levels_)
-            return HeaderProblem("no such challenge: levels are 1 to " + std::to_string(levels_));
-        verdict.board = {BoardKey::Kind::Challenge, *level};
+    if (read.run->mode == rules::ModeKind::Daily) {
+        if (!IsCalendarDay(read.run->day))
+            return Rejected(-1, "the day is not a real calendar day written YYYYMMDD");
+        if (!DayIsOpen(read.run->day, now_()))
+            return Rejected(-1, "the day's board is closed: only today and yesterday (UTC) count");
+        verdict.board = {BoardKey::Kind::Daily, read.run->day};
+    } else if (read.run->mode == rules::ModeKind::Challenge) {
+        if (read.run->level < 1 || read.run->level > levels_)
+            return Rejected(-1, "no such challenge: levels are 1 to " + std::to_string(levels_));
+        verdict.board = {BoardKey::Kind::Challenge, read.run->level};
     } else {
-        return HeaderProblem("only daily and challenge runs go on a board");
+        return Rejected(-1, "only daily and challenge runs go on a board");
     }
-    return Replay(run, std::move(verdict));
+    const rules::ReplayResult replayed = rules::Replay(*read.run);
+    if (!replayed.valid)
+        return Rejected(replayed.move, replayed.reason);
+    verdict.outcome = RunVerdict::Outcome::Valid;
+    verdict.score = replayed.score;
+    return verdict;
 }
 
 }  // namespace tessel::server

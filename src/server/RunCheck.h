@@ -32,9 +32,6 @@ class RunCheck {
     int Levels() const { return levels_; }
 
   private:
-    // The rules' own replay of the moves, for a run whose board is open.
-    RunVerdict Replay(const nlohmann::json& run, RunVerdict verdict) const;
-
     int levels_;
     Clock now_;
 };
