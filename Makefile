@@ -11,6 +11,9 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core xvfb xauth xdotool sqlite3 libcpp-httplib-dev
+# tessel-server (built with the game, so `make test` needs these too): HTTP, Redis's client,
+# SHA-256 from OpenSSL, and Redis itself for the tests and `make serve`.
+SERVER_PACKAGES := libcpp-httplib-dev libhiredis-dev libssl-dev redis-server python3
 # Only `make package` needs these: Debian's package checker and the AppStream validator.
 PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
@@ -40,7 +43,7 @@ define install-missing
 endef
 
 deps:
-	$(call install-missing,$(PACKAGES))
+	$(call install-missing,$(PACKAGES) $(SERVER_PACKAGES))
 
 fuzz-deps: deps
 	$(call install-missing,$(FUZZ_PACKAGES))
