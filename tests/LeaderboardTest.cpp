@@ -86,11 +86,10 @@ struct FakeServer {
             if (runAnswer)
                 return *runAnswer;
             const json body = json::parse(r.body);
-            return {201, json{{"score", body["run"]["score"]},
-                              {"rank", 12},
-                              {"of", 340},
-                              {"percentile", 96.8}}
-                             .dump()};
+            return {
+                201,
+                json{{"score", body["run"]["score"]}, {"rank", 12}, {"of", 340}, {"percentile", 4}}
+                    .dump()};
         }
         if (r.method == "GET" && r.path.starts_with("/api/boards/daily/")) {
             json top = json::array();
@@ -99,7 +98,7 @@ struct FakeServer {
                     {{"rank", i}, {"name", "Player " + std::to_string(i)}, {"score", 1000 - i}});
             return {200, json{{"count", 340},
                               {"top", top},
-                              {"player", {{"rank", 12}, {"score", 120}, {"percentile", 96.8}}}}
+                              {"player", {{"rank", 12}, {"score", 120}, {"percentile", 4}}}}
                              .dump()};
         }
         return {404, R"({"error":"not found"})"};
@@ -273,7 +272,7 @@ TEST(Leaderboard, ADailyGameOverSendsItsRunAndShowsTheRank) {
     EXPECT_EQ(body["run"]["day"], kDay);
 
     EXPECT_EQ(s["leaderboard"]["pending"], 0);
-    EXPECT_EQ(s["leaderboard"]["last"], json({{"rank", 12}, {"of", 340}, {"percentile", 96.8}}));
+    EXPECT_EQ(s["leaderboard"]["last"], json({{"rank", 12}, {"of", 340}, {"percentile", 4}}));
     EXPECT_EQ(s["leaderboard"]["server"], "http://127.0.0.1:9");
     EXPECT_EQ(s["gameOver"]["leaderboard"], kRankLine);
     EXPECT_FALSE(ButtonOf(s, "gameover", "todayButton").is_null());

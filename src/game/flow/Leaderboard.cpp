@@ -148,6 +148,8 @@ void Leaderboard::Start() {
 }
 
 void Leaderboard::Update() {
+    if (runWanted_)
+        TakeRun();
     if (job_ != Job::None) {
         if (std::optional<engine::NetAnswer> answer = net_->Take(ticket_))
             Handle(*answer);
@@ -162,10 +164,25 @@ void Leaderboard::Update() {
         }
 }
 
+// The game ends inside the drop that ended it, before that drop is written into the run: the
+// run is taken once the frame's handlers are through.
 void Leaderboard::GameEnded() {
     const GameMode* gameMode = GameMode::Main();
+    if (!gameMode || !gameMode->mode.Seeded())
+        return;
+    runWanted_ = true;
+    awaited_.clear();
+    awaitedDaily_ = gameMode->mode.kind == ModeKind::Daily;
+    outcome_ = Outcome::Waiting;
+}
+
+void Leaderboard::TakeRun() {
+    runWanted_ = false;
+    const GameMode* gameMode = GameMode::Main();
     if (gameMode && gameMode->run())
-        GameEnded(rules::FormatRun(*gameMode->run()), gameMode->mode.kind == ModeKind::Daily);
+        GameEnded(rules::FormatRun(*gameMode->run()), awaitedDaily_);
+    else
+        outcome_ = Outcome::None;
 }
 
 void Leaderboard::GameEnded(std::string_view run, bool daily) {
@@ -190,7 +207,11 @@ std::string Leaderboard::Line() const {
             std::string line = rankFormat;
             ReplaceAll(line, "{rank}", std::to_string(last_->rank));
             ReplaceAll(line, "{of}", std::to_string(last_->of));
-            ReplaceAll(line, "{top}", std::to_string(TopPercent(last_->rank, last_->of)));
+            // The server's own share when it gives a sound one.
+            const double top = last_->percentile >= 1 && last_->percentile <= 100
+                                   ? std::ceil(last_->percentile)
+                                   : TopPercent(last_->rank, last_->of);
+            ReplaceAll(line, "{top}", std::to_string(static_cast<int>(top)));
             return line;
         }
         case Outcome::Rejected:

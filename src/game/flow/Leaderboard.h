@@ -100,6 +100,7 @@ class Leaderboard : public engine::Component {
 
     // The next start or game over: runs held back by a failure may go again.
     void Kick();
+    void TakeRun();
     void Next();
     void Send(Job job, engine::NetRequest request);
     void Handle(const engine::NetAnswer& answer);
@@ -118,6 +119,8 @@ class Leaderboard : public engine::Component {
     std::string sentRun_;
     // A failure holds the runs back until the next start or game over.
     bool halted_ = false;
+    // A game ended; its run is taken in the next update.
+    bool runWanted_ = false;
     bool registeredAgain_ = false;
     // The run of the last game over, and what became of it.
     std::string awaited_;
