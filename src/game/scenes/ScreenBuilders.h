@@ -15,9 +15,9 @@ class MainCanvas;
 
 struct ScreenParts {
     engine::Scene& scene;
-    const scenes::Json& ui;       // the shared "ui" section: colours, fonts, links
-    const scenes::Json& section;  // the screen's own section
-    const scenes::Json& links;    // store links of the build
+    scenes::Section ui;       // the shared "ui" section: colours, fonts, materials
+    scenes::Section section;  // the screen's own section
+    scenes::Section links;    // store links of the build
     engine::Assets& assets;
     engine::Node& root;  // the canvas node; screens are its children, drawn in build order
     MainCanvas& canvas;
