@@ -14,7 +14,6 @@
 #include "game/flow/PauseScript.h"
 #include "game/fx/CupShaker.h"
 #include "game/scenes/EnableEvent.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -84,8 +83,7 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     const engine::Color text = parts.ui.Color("textColor");
     const engine::Color bestColor = parts.ui.Color("bestColor");
 
-    auto& lost = ui.Stretch(parts.root, "GameOver");
-    lost.AddComponent<ReportedPanel>().name = "gameover";
+    auto& lost = AddScreen(ui, parts.root, "GameOver", "gameover");
     auto& script = lost.AddComponent<LostScript>();
     script.group = &lost.AddComponent<engine::UiGroup>();
     script.storeLink = parts.links.String("store");
@@ -102,15 +100,13 @@ void BuildGameOverScreen(const ScreenParts& parts) {
     script.gamoverPanelRec = panel.GetComponent<engine::UiRect>();
     AddPanelSheen(panel, parts.assets, parts.ui.At("materials"), g.At("sheen"));
 
-    const Vec2 titlePos = g.Vec2("titlePos");
-    const Vec2 titleSize = g.Vec2("titleSize");
-    auto& title = ui.Text(panel, "Title", {0.5f, 0.5f}, titlePos, titleSize, g.Float("titleFont"),
-                          text, engine::TextAlign::Center);
+    auto& title = AddTitle(parts, ui, panel);
     title.SetText(g.String("title"));
     script.plainObjs.push_back(&title.node());
     // A challenge's result stands in the title's place.
-    script.resultText = &ui.Text(panel, "Result", {0.5f, 0.5f}, titlePos, titleSize,
-                                 g.Float("resultFont"), text, engine::TextAlign::Center);
+    script.resultText =
+        &ui.Text(panel, "Result", {0.5f, 0.5f}, g.Vec2("titlePos"), g.Vec2("titleSize"),
+                 g.Float("resultFont"), text, engine::TextAlign::Center);
     script.resultObjs.push_back(&script.resultText->node());
 
     // A burst behind the trophy that the screen keeps hidden.

@@ -12,7 +12,6 @@
 #include "game/flow/ModeMenu.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/flow/StarLevelControl.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -98,16 +97,11 @@ engine::Prefab ButtonTemplate(const ButtonLook& look) {
 void BuildLevelSelect(const ScreenParts& parts) {
     UiBuilder ui(parts.scene);
     const Section t = parts.section;
-    auto& levels = ui.Stretch(parts.root, "LevelSelect");
-    levels.AddComponent<ReportedPanel>().name = "levels";
+    auto& levels = AddScreen(ui, parts.root, "LevelSelect", "levels");
     auto& script = levels.AddComponent<SelectLevelScript>();
 
-    ui.Shade(levels, t.Color("shade"));
-    ui.Image(levels, "Panel", {0.5f, 0.5f}, t.Vec2("panelPos"), t.Vec2("panelSize"),
-             parts.assets.GetSprite(t.String("panel")));
-    ui.Text(levels, "Title", {0.5f, 0.5f}, t.Vec2("titlePos"), t.Vec2("titleSize"),
-            t.Float("titleFont"), parts.ui.Color("textColor"), engine::TextAlign::Center)
-        .SetText(t.String("title"));
+    AddShadedPanel(parts, ui, levels);
+    AddTitle(parts, ui, levels).SetText(t.String("title"));
 
     auto& gridNode = ui.Rect(levels, "Grid", {0.5f, 0.5f}, t.Vec2("gridPos"), t.Vec2("gridSize"));
     auto& add = gridNode.AddComponent<AddSelectItem>();

@@ -11,7 +11,6 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/SettingsScript.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -63,8 +62,7 @@ engine::UiImage& AddMenuButton(UiBuilder& ui, engine::Assets& assets, engine::No
 void BuildPauseMenu(const ScreenParts& parts) {
     UiBuilder ui(parts.scene);
     const Section p = parts.section;
-    auto& pauseNode = ui.Stretch(parts.root, "PauseMenu");
-    pauseNode.AddComponent<ReportedPanel>().name = "pause";
+    auto& pauseNode = AddScreen(ui, parts.root, "PauseMenu", "pause");
     auto& script = pauseNode.AddComponent<PauseScript>();
     script.group = &pauseNode.AddComponent<engine::UiGroup>();
     script.storeLink = parts.links.String("store");
@@ -82,16 +80,11 @@ void BuildPauseMenu(const ScreenParts& parts) {
     parts.canvas.pauseScript = &script;
 
     // The game stays in view but takes no taps while the menu is up.
-    ui.Shade(pauseNode, p.Color("shade"));
-
-    auto& panel =
-        ui.Image(pauseNode, "Panel", {0.5f, 0.5f}, {0, 0}, p.Vec2("panelSize"), sprite("panel"));
+    auto& panel = AddShadedPanel(parts, ui, pauseNode);
     script.pausePanelRec = panel.GetComponent<engine::UiRect>();
     AddPanelSheen(panel, parts.assets, parts.ui.At("materials"), p.At("sheen"));
     const engine::Color text = parts.ui.Color("textColor");
-    ui.Text(panel, "Title", {0.5f, 0.5f}, p.Vec2("titlePos"), p.Vec2("titleSize"),
-            p.Float("titleFont"), text, engine::TextAlign::Center)
-        .SetText(p.String("title"));
+    AddTitle(parts, ui, panel).SetText(p.String("title"));
 
     const MenuLook look{p.Vec2("buttonSize"),
                         p.Float("iconSize"),

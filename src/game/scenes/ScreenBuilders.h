@@ -1,12 +1,15 @@
 #pragma once
 // The screens of the UI canvas, each built from its own section of main.json.
 
+#include <string>
+
 #include "game/scenes/SceneJson.h"
 
 namespace engine {
 class Assets;
 class Node;
 class Scene;
+class UiText;
 }  // namespace engine
 
 namespace tessel {
@@ -22,6 +25,19 @@ struct ScreenParts {
     engine::Node& root;  // the canvas node; screens are its children, drawn in build order
     MainCanvas& canvas;
 };
+
+class UiBuilder;
+
+// What the screens share, in the order they are laid out.
+// A node over the whole of `parent`, reported to automation as the panel `name`.
+engine::Node& AddScreen(UiBuilder& ui, engine::Node& parent, const std::string& node,
+                        const std::string& name);
+// The shade over `screen` that takes every tap, and the panel on it: the section's "shade",
+// "panel" (sprite), "panelPos" and "panelSize".
+engine::Node& AddShadedPanel(const ScreenParts& parts, UiBuilder& ui, engine::Node& screen);
+// The screen's title line on `parent`: the section's "titlePos", "titleSize" and "titleFont" in
+// the shared text colour; the caller gives its words.
+engine::UiText& AddTitle(const ScreenParts& parts, UiBuilder& ui, engine::Node& parent);
 
 void BuildTitleScreen(const ScreenParts& parts);
 void BuildGameOverScreen(const ScreenParts& parts);

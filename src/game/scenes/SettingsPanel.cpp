@@ -9,7 +9,6 @@
 #include "engine/UiText.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/SettingsScript.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -28,20 +27,13 @@ void BuildSettingsPanel(const ScreenParts& parts) {
     auto& root = ui.Stretch(parts.root, "Settings");
     auto& script = root.AddComponent<SettingsScript>();
     parts.canvas.settingsScript = &script;
-    auto& box = ui.Stretch(root, "Box");
-    box.AddComponent<ReportedPanel>().name = "settings";
+    auto& box = AddScreen(ui, root, "Box", "settings");
     script.box = &box;
 
-    ui.Shade(box, p.Color("shade"));
-
-    auto sprite = [&](const char* key) { return parts.assets.GetSprite(p.String(key)); };
-    auto& panel =
-        ui.Image(box, "Panel", {0.5f, 0.5f}, {0, 0}, p.Vec2("panelSize"), sprite("panel"));
+    auto& panel = AddShadedPanel(parts, ui, box);
     AddPanelSheen(panel, parts.assets, parts.ui.At("materials"), p.At("sheen"));
     const engine::Color text = parts.ui.Color("textColor");
-    ui.Text(panel, "Title", {0.5f, 0.5f}, p.Vec2("titlePos"), p.Vec2("titleSize"),
-            p.Float("titleFont"), text, engine::TextAlign::Center)
-        .SetText(p.String("title"));
+    AddTitle(parts, ui, panel).SetText(p.String("title"));
 
     const Section labels = p.At("labels");
     script.glyphsLabel = labels.String("glyphs");

@@ -8,7 +8,6 @@
 #include "engine/UiText.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/StatsScript.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -23,17 +22,12 @@ using scenes::Section;
 void BuildStatsPanel(const ScreenParts& parts) {
     UiBuilder ui(parts.scene);
     const Section t = parts.section;
-    auto& stats = ui.Stretch(parts.root, "Stats");
-    stats.AddComponent<ReportedPanel>().name = "stats";
+    auto& stats = AddScreen(ui, parts.root, "Stats", "stats");
     auto& script = stats.AddComponent<StatsScript>();
-    ui.Shade(stats, t.Color("shade"));
-    auto& panel = ui.Image(stats, "Panel", {0.5f, 0.5f}, t.Vec2("panelPos"), t.Vec2("panelSize"),
-                           parts.assets.GetSprite(t.String("panel")));
+    auto& panel = AddShadedPanel(parts, ui, stats);
     const engine::Color text = parts.ui.Color("textColor");
     const engine::Color valueColor = parts.ui.Color("bestColor");
-    script.titleText =
-        &ui.Text(panel, "Title", {0.5f, 0.5f}, t.Vec2("titlePos"), t.Vec2("titleSize"),
-                 t.Float("titleFont"), text, engine::TextAlign::Center);
+    script.titleText = &AddTitle(parts, ui, panel);
 
     const std::vector<std::string> labels = t.Strings("labels", script.values.size());
     const float firstY = t.Float("firstRowY");

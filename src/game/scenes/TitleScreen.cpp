@@ -8,7 +8,6 @@
 #include "game/flow/Exit.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/StartGameScript.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -23,8 +22,7 @@ using scenes::Section;
 void BuildTitleScreen(const ScreenParts& parts) {
     UiBuilder ui(parts.scene);
     const Section t = parts.section;
-    auto& title = ui.Stretch(parts.root, "Title");
-    title.AddComponent<ReportedPanel>().name = "title";
+    auto& title = AddScreen(ui, parts.root, "Title", "title");
     auto& script = title.AddComponent<StartGameScript>();
     script.group = &title.AddComponent<engine::UiGroup>();
 
