@@ -33,20 +33,20 @@ TEST(Vec2Test, ConstructorsAndCopies) {
 
 struct DistanceCase {
     Vec2 a, b;
-    int distance, r, c;
+    int distance;
 };
 
-TEST(Vec2Test, FastDistanceIsChebyshevAndKeepsDifferences) {
+// A plain function of its two cells: nothing is kept from one measure to the next.
+static_assert(Vec2::FastDistance({1, 5}, {4, 3}) == 3);
+
+TEST(Vec2Test, FastDistanceIsChebyshevEitherWayRound) {
     const DistanceCase cases[] = {
-        {{1, 5}, {4, 3}, 3, 3, 2},
-        {{0, 0}, {0, 0}, 0, 0, 0},
-        {{-2, 1}, {2, -3}, 4, 4, 4},
-        {{6, 0}, {5, 7}, 7, 1, 7},
+        {{1, 5}, {4, 3}, 3}, {{0, 0}, {0, 0}, 0},  {{-2, 1}, {2, -3}, 4},
+        {{6, 0}, {5, 7}, 7}, {{3, 3}, {3, -4}, 7},
     };
     for (const DistanceCase& k : cases) {
         EXPECT_EQ(Vec2::FastDistance(k.a, k.b), k.distance) << k.a.Print() << k.b.Print();
-        EXPECT_EQ(Vec2::r, k.r) << k.a.Print() << k.b.Print();
-        EXPECT_EQ(Vec2::c, k.c) << k.a.Print() << k.b.Print();
+        EXPECT_EQ(Vec2::FastDistance(k.b, k.a), k.distance) << k.a.Print() << k.b.Print();
     }
 }
 

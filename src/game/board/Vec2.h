@@ -11,19 +11,19 @@ class Vec2 {
   public:
     int R = 0;
     int C = 0;
-    // The last row and column differences FastDistance measured.
-    static inline int r = 0;
-    static inline int c = 0;
-
-    Vec2() = default;
-    Vec2(int row, int col) : R(row), C(col) {}
+    constexpr Vec2() = default;
+    constexpr Vec2(int row, int col) : R(row), C(col) {}
     // A world point to the cell it lies in, truncated towards zero (y is the row, x the column).
     explicit Vec2(engine::Vec2 point);
 
     bool operator==(const Vec2&) const = default;
 
-    // Chebyshev distance; leaves the row and column differences in r and c.
-    static int FastDistance(const Vec2& a, const Vec2& b);
+    // Chebyshev distance: the larger of the row and the column difference.
+    static constexpr int FastDistance(const Vec2& a, const Vec2& b) {
+        const int r = a.R > b.R ? a.R - b.R : b.R - a.R;
+        const int c = a.C > b.C ? a.C - b.C : b.C - a.C;
+        return r > c ? r : c;
+    }
     // "(R,C)"
     std::string Print() const;
 };
