@@ -132,7 +132,9 @@ TEST(SceneValues, AValueOfTheWrongKindFailsTheStartNamingTheKey) {
         {"ui.textColor", Json::parse("[1, 1]")},
         {"gameOver.acMoveIn", Json::array()},
         {"sounds.isSoundOn", 1},
-        {"pause.title", 5}};
+        {"pause.title", 5},
+        {"palette.colors", Json::array({"E5334B", "F5862"})},
+        {"palette.colors", Json::array({"E5334B", "F5862Z"})}};
     for (const auto& [key, bad] : cases) {
         SCOPED_TRACE(key);
         Start start;

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneJson.h"
 
+#include <charconv>
 #include <fstream>
 #include <stdexcept>
 
@@ -204,14 +205,17 @@ std::vector<engine::Vec2> Section::Vec2s(const std::string& key, std::size_t cou
     return out;
 }
 
-engine::Color HexColor(const std::string& hex) {
-    unsigned v = 0;
-    try {
-        v = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
-    } catch (const std::exception&) {
-        return engine::Color::White();
+std::vector<engine::Color> Section::HexColors(const std::string& key) const {
+    std::vector<engine::Color> out;
+    for (const std::string& hex : Strings(key)) {
+        unsigned v = 0;
+        const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
+        if (hex.size() != 6 || error != std::errc() || end != hex.data() + hex.size())
+            Fail(key, "a list of RRGGBB colours");
+        out.push_back(
+            {((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f, 1});
     }
-    return {((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f, 1};
+    return out;
 }
 
 engine::Material& ReadMaterial(engine::Assets& assets, const Section& materials,

@@ -71,6 +71,8 @@ class Section {
     std::vector<std::string> Strings(const std::string& key, std::size_t count = kAny) const;
     static constexpr std::size_t kAny = static_cast<std::size_t>(-1);
     std::vector<engine::Vec2> Vec2s(const std::string& key, std::size_t count = kAny) const;
+    // ["RRGGBB", ...]
+    std::vector<engine::Color> HexColors(const std::string& key) const;
 
     const std::string& path() const { return path_; }
 
@@ -85,8 +87,6 @@ class Section {
     std::string path_;
 };
 
-// "RRGGBB" to a colour.
-engine::Color HexColor(const std::string& hex);
 // The shared material `name`, with the colour and the named colour properties authored for it
 // in `materials` ({"name": {"color": [...], "_Color0": [...], ...}}).
 engine::Material& ReadMaterial(engine::Assets& assets, const Section& materials,

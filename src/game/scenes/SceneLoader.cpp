@@ -227,8 +227,7 @@ class MainSceneBuilder {
         for (int i = 0; i < entries; ++i)
             colors.sprites.push_back(SpriteData{nullptr, i});
         obj_->colorControl = &colors;
-        for (const std::string& hex : p.Strings("colors"))
-            paletteColors_.push_back(scenes::HexColor(hex));
+        paletteColors_ = p.HexColors("colors");
 
         const Section b = j_.At("block");
         auto& creater = s_.CreateNode("PattemCreater").AddComponent<PattemCreater>();
