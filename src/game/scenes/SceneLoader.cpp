@@ -347,9 +347,10 @@ class MainSceneBuilder {
         effects.preload = b.Int("preload");
         effects.durationDeactive = b.Float("durationDeactive");
         // One burst colour per palette entry, whatever the file lists.
+        const Section shades = b.At("gradient");
         for (std::size_t i = 0; i < obj_->colorControl->sprites.size(); ++i)
             effects.listGradientColor.push_back(BurstGradient(
-                i < paletteColors_.size() ? paletteColors_[i] : engine::Color::White()));
+                i < paletteColors_.size() ? paletteColors_[i] : engine::Color::White(), shades));
         struct BurstSettings {
             const engine::Sprite* sprite;
             int burstCount, maxParticles;
@@ -397,16 +398,18 @@ class MainSceneBuilder {
         gray.maxGray = g.Float("maxGray");
     }
 
-    // Bursts start a little lighter than the block and fade out.
-    static engine::Gradient BurstGradient(engine::Color c) {
+    // Bursts start a little lighter than the block, pass through its colour, end a little darker
+    // and fade out: `shades` says how much lighter and darker, where, and the fade's keys.
+    static engine::Gradient BurstGradient(engine::Color c, const Section& shades) {
         engine::Gradient g;
-        const engine::Color light = engine::Lerp(c, engine::Color::White(), 0.45f);
+        const engine::Color light =
+            engine::Lerp(c, engine::Color::White(), shades.Float("lighten"));
+        const float dark = shades.Float("darken");
         g.AddColorKey(0, light.r, light.g, light.b);
-        g.AddColorKey(0.35f, c.r, c.g, c.b);
-        g.AddColorKey(1, c.r * 0.8f, c.g * 0.8f, c.b * 0.8f);
-        g.AddAlphaKey(0, 1);
-        g.AddAlphaKey(0.6f, 0.9f);
-        g.AddAlphaKey(1, 0);
+        g.AddColorKey(shades.Float("colorAt"), c.r, c.g, c.b);
+        g.AddColorKey(1, c.r * dark, c.g * dark, c.b * dark);
+        for (const engine::Vec2 key : shades.Vec2s("alphaKeys"))
+            g.AddAlphaKey(key.x, key.y);
         return g;
     }
 
