@@ -133,6 +133,7 @@ TEST(SceneValues, AValueOfTheWrongKindFailsTheStartNamingTheKey) {
         {"gameOver.acMoveIn", Json::array()},
         {"sounds.isSoundOn", 1},
         {"pause.title", 5},
+        {"title.glow.kind", "colums"},
         {"palette.colors", Json::array({"E5334B", "F5862"})},
         {"palette.colors", Json::array({"E5334B", "F5862Z"})}};
     for (const auto& [key, bad] : cases) {

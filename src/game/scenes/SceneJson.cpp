@@ -128,6 +128,18 @@ std::string Section::String(const std::string& key) const {
     return j.get<std::string>();
 }
 
+std::string Section::Choice(const std::string& key,
+                            std::initializer_list<const char*> options) const {
+    const std::string value = String(key);
+    std::string expected;
+    for (const char* option : options) {
+        if (value == option)
+            return value;
+        expected += (expected.empty() ? "\"" : " or \"") + std::string(option) + "\"";
+    }
+    Fail(key, expected.c_str());
+}
+
 engine::Vec2 Section::Vec2(const std::string& key) const {
     const Json& j = Value(key);
     if (!NumberArray(j, 2))

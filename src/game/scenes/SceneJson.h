@@ -2,6 +2,7 @@
 // Reading authored values out of the scene files. Every value the scenes use is in the file:
 // a key that is missing, or holds the wrong kind of value, fails the load naming the key.
 
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -59,6 +60,8 @@ class Section {
     int Int(const std::string& key) const;
     bool Bool(const std::string& key) const;
     std::string String(const std::string& key) const;
+    // A string that must be one of `options`.
+    std::string Choice(const std::string& key, std::initializer_list<const char*> options) const;
     engine::Vec2 Vec2(const std::string& key) const;
     engine::Vec3 Vec3(const std::string& key) const;
     // [r, g, b] or [r, g, b, a]

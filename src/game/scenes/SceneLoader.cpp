@@ -63,7 +63,6 @@ using engine::Node;
 using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
-using scenes::Json;
 using scenes::Section;
 
 // A plain world sprite node.

@@ -51,17 +51,12 @@ void AddGradient(engine::Node& node, engine::Assets& assets, const Section& mate
                  const Section& j) {
     engine::Material& m = scenes::ReadMaterial(assets, materials, j.String("material"));
     auto& event = node.AddComponent<StartEvent>();
-    if (j.String("kind") == "columns") {
-        auto& quad = node.AddComponent<QuadLerpColor>();
-        quad.bgMat = &m;
-        quad.f = j.Float("f");
-        event.onStart = [&quad] { quad.SetColor(); };
-    } else {
-        auto& quad = node.AddComponent<QuadCenterColor>();
-        quad.bgMat = &m;
-        quad.f = j.Float("f");
-        event.onStart = [&quad] { quad.SetColor(); };
-    }
+    QuadGradient& quad = j.Choice("kind", {"bands", "columns"}) == "columns"
+                             ? static_cast<QuadGradient&>(node.AddComponent<QuadLerpColor>())
+                             : node.AddComponent<QuadCenterColor>();
+    quad.bgMat = &m;
+    quad.f = j.Float("f");
+    event.onStart = [&quad] { quad.SetColor(); };
 }
 
 void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const Section& materials,

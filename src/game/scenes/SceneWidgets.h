@@ -22,14 +22,14 @@ OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& pan
                                       const std::string& name, std::function<void()> action);
 
 // A round close button with a white cross (a child "Close" of `parent`), reported as
-// `panel`/"closeButton"; `j` may move it ("closePos"), size it ("closeSize") and change its
+// `panel`/"closeButton"; `j` places it ("closePos"), sizes it ("closeSize") and gives its
 // face ("closeFace") and cross ("closeIcon").
 engine::Node& AddCloseButton(engine::Node& parent, engine::Assets& assets, const scenes::Section& j,
                              const std::string& panel, std::function<void()> action);
 
 // A gradient over the node's rect from the material named in `j` ("material"), in "bands"
-// (QuadCenterColor, the default) or "columns" (QuadLerpColor) as `j` says ("kind"), with its
-// band edge `f`. The colours are read from the material when the node first runs.
+// (QuadCenterColor) or "columns" (QuadLerpColor) as `j` says ("kind"), with its band edge `f`. The
+// colours are read from the material when the node first runs.
 void AddGradient(engine::Node& node, engine::Assets& assets, const scenes::Section& materials,
                  const scenes::Section& j);
 
@@ -39,7 +39,7 @@ void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const scenes::Se
                    const scenes::Section& j);
 
 // The backdrop gradient (BgQuadMesh) on a world or UI node, from a section with "color0" (top),
-// "color1" (bottom), "f" and "material".
+// "color1" (bottom), "f", "material" and "sortingOrder".
 void AddBackdrop(engine::Node& node, engine::Assets& assets, const scenes::Section& materials,
                  const scenes::Section& j);
 
