@@ -3,7 +3,6 @@
 // a key that is missing, or holds the wrong kind of value, fails the load naming the key.
 
 #include <initializer_list>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -52,7 +51,7 @@ class Section {
 
     // A nested object.
     Section At(const std::string& key) const;
-    // For parts a section may leave out (a motion widget, a material's entries).
+    // For parts a section may leave out (a motion widget, the sheen's switch).
     bool Has(const std::string& key) const;
     std::vector<std::string> Keys() const;
 
