@@ -136,6 +136,8 @@ Leaderboard::~Leaderboard() {
 void Leaderboard::Awake() {
     main = this;
     net_ = engine().network();
+    server_ = net_ ? net_->Server() : std::string();
+    name_ = Settings::ReadString(kNameKey);
     const std::string kept = Settings::ReadString(kQueueKey);
     queue_ = RunQueue::Parse(kept);
     // A damaged entry is dropped from the store too, not read again at every start.
@@ -156,6 +158,10 @@ void Leaderboard::Update() {
     }
     if (job_ == Job::None)
         Next();
+    if (lineDirty_) {
+        lineDirty_ = false;
+        line_ = LineNow();
+    }
     // The name is asked for once the game-over screen is up, never over its sequence.
     if (MainState::state == MainState::State::GameOver && WantsName())
         if (MainCanvas* canvas = MainCanvas::Main(); canvas && canvas->nameScript) {
@@ -167,6 +173,7 @@ void Leaderboard::Update() {
 // The game ends inside the drop that ended it, before that drop is written into the run: the
 // run is taken once the frame's handlers are through.
 void Leaderboard::GameEnded() {
+    lineDirty_ = true;
     const GameMode* gameMode = GameMode::Main();
     if (!gameMode || !gameMode->mode.Seeded())
         return;
@@ -177,6 +184,7 @@ void Leaderboard::GameEnded() {
 }
 
 void Leaderboard::TakeRun() {
+    lineDirty_ = true;
     runWanted_ = false;
     const GameMode* gameMode = GameMode::Main();
     if (gameMode && gameMode->run())
@@ -186,6 +194,7 @@ void Leaderboard::TakeRun() {
 }
 
 void Leaderboard::GameEnded(std::string_view run, bool daily) {
+    lineDirty_ = true;
     if (!queue_.Add(run))
         return;
     KeepQueue();
@@ -195,12 +204,8 @@ void Leaderboard::GameEnded(std::string_view run, bool daily) {
     Kick();
 }
 
-std::string Leaderboard::Server() const {
-    return net_ ? net_->Server() : std::string();
-}
-
-std::string Leaderboard::Line() const {
-    if (!awaitedDaily_)
+std::string Leaderboard::LineNow() const {
+    if (!awaitedDaily_ || outcome_ == Outcome::None)
         return {};
     switch (outcome_) {
         case Outcome::Ranked: {
@@ -224,15 +229,13 @@ std::string Leaderboard::Line() const {
     return {};
 }
 
-std::string Leaderboard::Name() const {
-    return Settings::ReadString(kNameKey);
-}
-
 bool Leaderboard::SetName(std::string_view typed) {
+    lineDirty_ = true;
     const std::optional<std::string> name = CleanName(typed);
     if (!name)
         return false;
-    if (*name != Name()) {
+    if (*name != name_) {
+        name_ = *name;
         Settings::SetMany({{std::string(kNameKey), *name},
                            {std::string(kPlayerKey), std::string()},
                            {std::string(kTokenKey), std::string()}});
@@ -259,6 +262,7 @@ void Leaderboard::FetchBoard(int yyyymmdd) {
 }
 
 void Leaderboard::Kick() {
+    lineDirty_ = true;
     halted_ = false;
     registeredAgain_ = false;
 }
@@ -272,7 +276,7 @@ bool Leaderboard::CanSend() const {
 }
 
 void Leaderboard::Next() {
-    if (!net_ || Server().empty())
+    if (!net_ || server_.empty())
         return;
     if (!halted_ && !queue_.Empty() && CanSend()) {
         if (!HasPlayer()) {
@@ -300,6 +304,7 @@ void Leaderboard::Send(Job job, engine::NetRequest request) {
 }
 
 void Leaderboard::Handle(const engine::NetAnswer& answer) {
+    lineDirty_ = true;
     const Job job = std::exchange(job_, Job::None);
     switch (job) {
         case Job::Register:
@@ -369,9 +374,11 @@ void Leaderboard::BoardCame(const engine::NetAnswer& answer) {
 }
 
 void Leaderboard::Forget(bool name) {
+    lineDirty_ = true;
     std::vector<engine::KeyValue> values{{std::string(kPlayerKey), std::string()},
                                          {std::string(kTokenKey), std::string()}};
     if (name) {
+        name_.clear();
         values.push_back({std::string(kNameKey), std::string()});
         values.push_back({std::string(kAskedKey), 0});
     }

@@ -73,14 +73,14 @@ class Leaderboard : public engine::Component {
     void GameEnded();
     void GameEnded(std::string_view run, bool daily);
 
-    std::string Server() const;
+    const std::string& Server() const { return server_; }
     int Pending() const { return static_cast<int>(queue_.Size()); }
     const std::optional<RankAnswer>& Last() const { return last_; }
     // The line under a daily's final score; empty while its answer is on the way and after a
     // challenge.
-    std::string Line() const;
+    const std::string& Line() const { return line_; }
 
-    std::string Name() const;
+    const std::string& Name() const { return name_; }
     // False, and nothing changes, for a name that breaks the rule. A new name is a new
     // player on the board: the next run registers it.
     bool SetName(std::string_view typed);
@@ -100,6 +100,8 @@ class Leaderboard : public engine::Component {
 
     // The next start or game over: runs held back by a failure may go again.
     void Kick();
+    // What the line under a daily's score says now.
+    std::string LineNow() const;
     void TakeRun();
     void Next();
     void Send(Job job, engine::NetRequest request);
@@ -113,6 +115,11 @@ class Leaderboard : public engine::Component {
     bool CanSend() const;
 
     engine::Network* net_ = nullptr;
+    // Kept here so a frame reads them without a store read or a new string.
+    std::string server_;
+    std::string name_;
+    std::string line_;
+    bool lineDirty_ = true;
     RunQueue queue_;
     Job job_ = Job::None;
     int ticket_ = 0;

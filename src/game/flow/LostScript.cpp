@@ -158,7 +158,7 @@ void LostScript::Update() {
     if (!leaderText || !board || !daily)
         return;
     // The answer may come while the screen is up: the line follows it.
-    if (std::string line = board->Line(); line != leaderText->text())
+    if (const std::string& line = board->Line(); line != leaderText->text())
         leaderText->SetText(line);
 }
 
