@@ -34,11 +34,8 @@ void Done(emscripten_fetch_t* fetch) {
 }  // namespace
 
 WebNetwork::WebNetwork() : self_(std::make_shared<WebNetwork*>(this)) {
-    char* origin = static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(location.origin); }));
-    if (origin) {
+    if (const char* origin = emscripten_run_script_string("location.origin"))
         origin_ = origin;
-        free(origin);
-    }
 }
 
 WebNetwork::~WebNetwork() = default;
