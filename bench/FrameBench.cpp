@@ -19,7 +19,7 @@
 
 #include "app/Session.h"
 #include "engine/KeyValueStore.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 #include "game/scenes/StateReport.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlBlendedCopy.h"

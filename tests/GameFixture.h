@@ -26,19 +26,20 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
 #include "game/board/Settings.h"
 #include "game/board/TypePattem.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
-#include "game/flow/TypeAudio.h"
 #include "game/fx/EffectCtr.h"
+#include "game/fx/MainAudio.h"
 #include "game/fx/ScoreCtr.h"
+#include "game/fx/TypeAudio.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -198,6 +199,12 @@ class GameFixture : public ::testing::Test {
         return placed;
     }
 
+    // The clear a committed drop asks for, its points going to the score as the drop's do.
+    void Clear(const Blocks& placed, float wait, bool& isCollect) {
+        const int points = grid->CheckGrid(placed, wait, isCollect);
+        inGame->SetNewScore(points, static_cast<int>(placed.size()));
+    }
+
     // The cells a piece covers with its main block on (row, col).
     static std::vector<Cell> CoveredCells(const Blocks& piece, int row, int col) {
         std::vector<Cell> cells;
@@ -275,6 +282,7 @@ class GameFixture : public ::testing::Test {
     tessel::MainCanvas canvas;
 
     tessel::Grid* grid = nullptr;
+    tessel::GamePlay* gamePlay = nullptr;
     tessel::PattemCreater* creater = nullptr;
     tessel::ColorControl* colors = nullptr;
     tessel::EffectCtr* effectCtr = nullptr;
@@ -324,6 +332,7 @@ class GameFixture : public ::testing::Test {
         grid->numberCol = o.cols;
         grid->waitDelete = o.waitDelete;
         grid->waitPerUnit = o.waitPerUnit;
+        gamePlay = &grid->node().AddComponent<tessel::GamePlay>();
 
         engine::Node& trayNode = s.CreateNode("Tray");
         tray = &trayNode.AddComponent<tessel::NextViewerControl>();
@@ -399,6 +408,8 @@ class GameFixture : public ::testing::Test {
         registry.tutorial = tutorial;
         registry.scoreCtr = scoreCtr;
         registry.effectCtr = effectCtr;
+        registry.gamePlay = gamePlay;
+        registry.Connect();
         canvas.inGameScript = inGame;
         canvas.lostScript = lost;
     }

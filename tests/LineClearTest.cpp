@@ -36,7 +36,7 @@ TEST_F(LineClearTest, NothingCompletedScoresTheBlocksOnly) {
     const std::vector<std::string> before = Picture();
     const Blocks placed = Drop(Piece(Type::Plus), 4, 3);
     const std::vector<std::string> withPiece = Picture();
-    grid->CheckGrid(placed, 0.05f, isCollect);
+    Clear(placed, 0.05f, isCollect);
     EXPECT_FALSE(isCollect);
     EXPECT_EQ(Picture(), withPiece);
     EXPECT_EQ(inGame->scoreInt, 5);
@@ -49,7 +49,7 @@ TEST_F(LineClearTest, OneRowByAThreeBlockPiece) {
     Layout({"XX...XXX", "X......."});
     const tessel::ScoreCtr::ScoreData popUp = scoreCtr->listText.back();
     const Blocks placed = Drop(Piece(Type::I1), 1, 2);
-    grid->CheckGrid(placed, 0.05f, isCollect);
+    Clear(placed, 0.05f, isCollect);
     EXPECT_TRUE(isCollect);
     EXPECT_EQ(inGame->scoreInt, 13);
     EXPECT_EQ(Picture()[6], "........");
@@ -67,7 +67,7 @@ TEST_F(LineClearTest, RowAndColumnTogetherClearTheCrossingOnce) {
     Layout(picture);
     const std::size_t pooled = creater->listCube.size();
     const Blocks placed = Drop(Piece(Type::L0), 0, 7);
-    grid->CheckGrid(placed, 0, isCollect);
+    Clear(placed, 0, isCollect);
     EXPECT_EQ(inGame->scoreInt, 30 + 3);
     for (const std::string& row : Picture()) {
         EXPECT_EQ(row.find('X'), std::string::npos) << row;
@@ -96,7 +96,7 @@ TEST_F(LineClearTest, RowBurstsRunOutwardsFromThePiece) {
         row0.push_back(grid->At(0, c));
     }
     const Blocks placed = Drop(Piece(Type::I1), 0, 2);
-    grid->CheckGrid(placed, drop, isCollect);
+    Clear(placed, drop, isCollect);
     Blocks watched = placed;
     watched.insert(watched.end(), row0.begin(), row0.end());
     const std::map<const CubeUnit*, int> burstAt = RunAndRecordBursts(watched, 60);
@@ -128,7 +128,7 @@ TEST_F(LineClearTest, ColumnChainStartsAtThePieceFirstBlockInIt) {
     for (int r : {3, 4, 5}) {
         column[r] = grid->At(r, 1);
     }
-    grid->CheckGrid(placed, 0, isCollect);
+    Clear(placed, 0, isCollect);
     EXPECT_EQ(grid->At(4, 0), placed[3]);  // not on the cleared column
     const std::map<const CubeUnit*, int> burstAt = RunAndRecordBursts(column, 60);
     ASSERT_EQ(burstAt.size(), 8u);
@@ -143,11 +143,11 @@ TEST_F(LineClearTest, ColumnChainStartsAtThePieceFirstBlockInIt) {
 TEST_F(LineClearTest, NewPlacementMayClearWhileOlderChainsBurst) {
     Layout({"XXXXXXX.", "XXXXXXX."});
     const Blocks first = Drop(Piece(Type::O0), 0, 7);
-    grid->CheckGrid(first, 0, isCollect);
+    Clear(first, 0, isCollect);
     Frames(3);
     const Blocks second = Drop(Piece(Type::O0), 1, 7);
     bool secondCollect = false;
-    grid->CheckGrid(second, 0, secondCollect);
+    Clear(second, 0, secondCollect);
     EXPECT_TRUE(secondCollect);
     EXPECT_EQ(inGame->scoreInt, 22);
     const std::size_t pooled = creater->listCube.size();

@@ -4,7 +4,6 @@
 
 #include "game/board/CubeUnit.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/MainObjControl.h"
 
 namespace tessel {
 
@@ -17,8 +16,6 @@ void Grid::Preload() {
     listFill.reserve(cells);
     listPoint_.reserve(cells * 2);
     listColDeleted_.reserve(static_cast<std::size_t>(std::max(numberCol, 0)));
-    pattemCreater = MainObjControl::Instant()->pattemCreater;
-    colorCtr = MainObjControl::Instant()->colorControl;
 }
 
 bool Grid::InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const {

@@ -6,7 +6,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
-#include "game/board/SaveText.h"
 #include "game/board/SpriteData.h"
 #include "game/board/Vec2.h"
 
@@ -15,10 +14,10 @@ namespace tessel {
 class ColorControl;
 class CubeUnit;
 class PattemCreater;
-struct SaveKeys;
+class ScoreCtr;
 
 // The board: which cell holds which block, where a piece may go, line clearing and scoring,
-// the line-fill preview and the saved game.
+// and the line-fill preview.
 class Grid : public engine::Component {
   public:
     // One block recoloured by the line-fill preview, with the colour it had before.
@@ -47,15 +46,16 @@ class Grid : public engine::Component {
     // numberRow x numberCol cells, row by row from the bottom; null for an empty cell.
     std::vector<CubeUnit*> grid;
     int lastLineCount = 0;  // lines the last drop cleared, for the statistics
+    // Set by the scene's control before Preload.
     PattemCreater* pattemCreater = nullptr;
     ColorControl* colorCtr = nullptr;
+    ScoreCtr* scoreCtr = nullptr;
     std::vector<fillData> listFill;
 
     CubeUnit*& At(int r, int c) { return grid[Index(r, c)]; }
     CubeUnit* At(int r, int c) const { return grid[Index(r, c)]; }
 
     void Preload();
-    void OnAppPause(bool paused) override;
 
     // Placement rules.
     bool InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const;
@@ -66,7 +66,8 @@ class Grid : public engine::Component {
     void SetAllBlock();
 
     // Line completion, clearing and scoring.
-    void CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
+    // Clears the lines the new blocks completed; the points of those lines.
+    int CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
     bool isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const;
     bool isRowFull(int row, const std::vector<CubeUnit*>& newCubeUnit,
                    const std::vector<int>& listColDeleted) const;
@@ -111,15 +112,6 @@ class Grid : public engine::Component {
     engine::Task StartGrayScale(bool isGrayIn);
     engine::Task GrayBlock(CubeUnit* unit, float targetGray, bool isGrayIn);
 
-    // Saved game. False when the stored game was damaged and dropped: the caller then starts
-    // the game fresh and deals.
-    bool LoadDataSave();
-    // The same for the saved game of any mode.
-    bool LoadDataSave(const SaveKeys& keys);
-    std::string SaveData() const;
-    // The tray pieces' colours, stored beside the text.
-    std::string SaveColors() const;
-
   private:
     std::size_t Index(int r, int c) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(numberCol) +
@@ -130,8 +122,6 @@ class Grid : public engine::Component {
     void ChangeSpriteFill(CubeUnit& b, SpriteData data);
     std::vector<unitWait> TakeQueue();
     void GiveBackQueue(std::vector<unitWait> queue);
-    void RestoreBoard(const SavedGame& game);
-    void RestoreTray(const SavedGame& game, const TrayColors& colors);
 
     // Reused from clear to clear so that clearing does not allocate once warm.
     std::vector<engine::Vec2> listPoint_;

@@ -5,9 +5,6 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
-#include "game/flow/InGameScript.h"
-#include "game/flow/MainCanvas.h"
-#include "game/flow/MainObjControl.h"
 #include "game/fx/ScoreCtr.h"
 
 namespace tessel {
@@ -20,7 +17,7 @@ constexpr float kRandomShare = 0.7f;
 
 }  // namespace
 
-void Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect) {
+int Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect) {
     listPoint_.clear();
     listColDeleted_.clear();
     int numberLine = 0;
@@ -55,10 +52,9 @@ void Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, 
         isCollect = true;
         // The previewed blocks are going away; their old colours are not brought back.
         ClearListFill();
-        MainObjControl::Instant()->scoreCtr->ShowText(CenterOfList(listPoint_), lineScore,
-                                                      numberLine);
+        scoreCtr->ShowText(CenterOfList(listPoint_), lineScore, numberLine);
     }
-    MainCanvas::Main()->inGameScript->SetNewScore(lineScore, static_cast<int>(newCubeUnit.size()));
+    return lineScore;
 }
 
 bool Grid::isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const {

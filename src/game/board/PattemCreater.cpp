@@ -4,7 +4,6 @@
 #include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
-#include "game/flow/MainObjControl.h"
 
 namespace tessel {
 
@@ -88,7 +87,7 @@ std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Vec2>& pattemList
     std::vector<CubeUnit*> result;
     result.reserve(pattemList.size());
     // One colour for the whole piece.
-    const SpriteData colour = MainObjControl::Instant()->colorControl->GetRandSpriteData();
+    const SpriteData colour = colorControl->GetRandSpriteData();
     for (const Vec2& offset : pattemList) {
         CubeUnit* cube = GetCube();
         result.push_back(cube);
@@ -120,7 +119,10 @@ CubeUnit* PattemCreater::GetCube() {
     }
     // The pool grows only when it is empty at a request.
     engine::Node& made = node().scene().Instantiate(cubeTemplate);
-    return made.GetComponentInChildren<CubeUnit>();
+    CubeUnit* cube = made.GetComponentInChildren<CubeUnit>();
+    cube->pool = this;
+    cube->effectCtr = effectCtr;
+    return cube;
 }
 
 void PattemCreater::SetCube(CubeUnit* cube) {

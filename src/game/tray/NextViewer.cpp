@@ -7,12 +7,10 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
-#include "game/flow/Tutorial.h"
 #include "game/tray/PlaneView.h"
+#include "game/tray/TrayHost.h"
 
 namespace tessel {
 
@@ -43,7 +41,7 @@ void NextViewer::RotatePattem() {
         return;
     }
     // Three quarter turns never occur. A seeded deal turns its pieces from its own draws.
-    const int n = GameMode::Draws(engine().random).Range(0, 3);
+    const int n = host->Draws().Range(0, 3);
     for (int turn = 0; turn < n; ++turn) {
         for (CubeUnit* cube : listBlock) {
             cube->RotateUnit();
@@ -103,7 +101,7 @@ void NextViewer::CheckImpossible() {
     if (state == State::Null) {
         return;
     }
-    const bool fitsNowhere = MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock);
+    const bool fitsNowhere = grid->InvalidPlacePattem(listBlock);
     if (fitsNowhere && state == State::Show) {
         StartTask(StartSetLight(GameDefine::pattemLightAlpha, GameDefine::pattemDarkAlpha));
         state = State::Hide;
@@ -114,11 +112,11 @@ void NextViewer::CheckImpossible() {
 }
 
 bool NextViewer::ValidMoreThanOne() const {
-    return MainObjControl::Instant()->grid->ValidPlaceMoreThanOne(listBlock);
+    return grid->ValidPlaceMoreThanOne(listBlock);
 }
 
 engine::Vec2 NextViewer::PosValid() const {
-    return MainObjControl::Instant()->grid->PosValidPattem(listBlock);
+    return grid->PosValidPattem(listBlock);
 }
 
 void NextViewer::HideAllBlock() {
@@ -135,9 +133,8 @@ void NextViewer::ShowAllBlock() {
 }
 
 void NextViewer::SetAllBlock() {
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
     for (CubeUnit* cube : listBlock) {
-        pattemCreater.SetCube(cube);
+        pattemCreater->SetCube(cube);
     }
     listBlock.clear();
 }
@@ -210,12 +207,9 @@ void NextViewer::OnPointerDown() {
         return;
     }
     SnapPopIn();
-    MainObjControl::Instant()->planeViewCrt->SetPattem(listBlock, SlotPos(),
-                                                       listBlock.front()->myData, index, scale);
+    planeView->SetPattem(listBlock, SlotPos(), listBlock.front()->myData, index, scale);
     HideAllBlock();
-    if (MainState::typePlay == MainState::TypePlay::Tutorial) {
-        MainObjControl::Instant()->tutorial->StopFinger();
-    }
+    host->PieceLifted();
 }
 
 }  // namespace tessel

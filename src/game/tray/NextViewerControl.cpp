@@ -5,13 +5,9 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/InGameScript.h"
-#include "game/flow/LostScript.h"
-#include "game/flow/MainCanvas.h"
-#include "game/flow/MainObjControl.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/ShowHelpCtr.h"
+#include "game/tray/TrayHost.h"
 
 namespace tessel {
 
@@ -20,10 +16,6 @@ namespace {
 // Enough that a board with a single free cell still gets its single block (about one attempt
 // in four or five holds an O0), few enough that a board nothing fits on cannot hang the game.
 constexpr int kMaxDealAttempts = 100;
-
-Grid& TheGrid() {
-    return *MainObjControl::Instant()->grid;
-}
 
 }  // namespace
 
@@ -37,13 +29,10 @@ void NextViewerControl::Preload() {
 // rejected attempt goes back to the pool before the player sees it. On a board where nothing
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
-    GameMode* gameMode = MainObjControl::Instant()->gameMode;
-    if (gameMode != nullptr) {
-        gameMode->BeginDeal();
-    }
+    host->DealBegins();
     bool nothingFits = true;
     for (int attempt = 0; attempt < kMaxDealAttempts; ++attempt) {
-        DealOnce(MainCanvas::Main()->inGameScript->scoreInt);
+        DealOnce(host->Score());
         nothingFits = InvalidAllPattem();
         if (!nothingFits && NumberPattemO2(type0, type1, type2) <= 2) {
             break;
@@ -59,27 +48,24 @@ void NextViewerControl::GetNewPattems() {
     if (nothingFits) {
         CheckGameOver();
     }
-    if (gameMode != nullptr) {
-        gameMode->DealDone();
-    }
+    host->DealDone();
 }
 
 void NextViewerControl::DealOnce(int score) {
     SetAllBlockFromList(listUnit0);
     SetAllBlockFromList(listUnit1);
     SetAllBlockFromList(listUnit2);
-    engine::Random& random = GameMode::Draws(engine().random);
+    engine::Random& random = host->Draws();
     type0 = TypePattem::GetFixedRandomType(score, random);
     type1 = TypePattem::GetFixedRandomType(score, random);
     type2 = TypePattem::GetFixedRandomType(score, random);
 
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
     const std::array<TypePattem::Type, 3> types{type0, type1, type2};
     const std::array<std::vector<CubeUnit*>*, 3> units{&listUnit0, &listUnit1, &listUnit2};
     for (std::size_t i = 0; i < listView.size(); ++i) {
         const NextViewer& slot = *listView[i];
         *units[i] =
-            pattemCreater.CreatePattem(types[i], slot.node().WorldPosition().xy(), slot.scale);
+            pattemCreater->CreatePattem(types[i], slot.node().WorldPosition().xy(), slot.scale);
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
         listView[i]->SetPattem(*units[i], types[i], true);
@@ -110,7 +96,7 @@ bool NextViewerControl::IsEmptyAll() const {
 
 void NextViewerControl::CheckGameOver() {
     if (IsGameOver()) {
-        MainCanvas::Main()->lostScript->GameOver(true);
+        host->NothingFits();
     }
 }
 
@@ -120,7 +106,7 @@ bool NextViewerControl::IsGameOver() const {
         if (slot->state == NextViewer::State::Null) {
             continue;
         }
-        if (!TheGrid().InvalidPlacePattem(slot->listBlock)) {
+        if (!grid->InvalidPlacePattem(slot->listBlock)) {
             return false;
         }
     }
@@ -134,9 +120,9 @@ void NextViewerControl::CheckImpossiblePattem() {
 }
 
 bool NextViewerControl::InvalidAllPattem() const {
-    const bool invalid0 = TheGrid().InvalidPlacePattem(listView[0]->listBlock);
-    const bool invalid1 = TheGrid().InvalidPlacePattem(listView[1]->listBlock);
-    const bool invalid2 = TheGrid().InvalidPlacePattem(listView[2]->listBlock);
+    const bool invalid0 = grid->InvalidPlacePattem(listView[0]->listBlock);
+    const bool invalid1 = grid->InvalidPlacePattem(listView[1]->listBlock);
+    const bool invalid2 = grid->InvalidPlacePattem(listView[2]->listBlock);
     return invalid0 && invalid1 && invalid2;
 }
 
@@ -147,9 +133,8 @@ int NextViewerControl::NumberPattemO2(TypePattem::Type t0, TypePattem::Type t1,
 }
 
 void NextViewerControl::SetAllBlockFromList(const std::vector<CubeUnit*>& list) {
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
     for (CubeUnit* cube : list) {
-        pattemCreater.SetCube(cube);
+        pattemCreater->SetCube(cube);
     }
 }
 
@@ -178,7 +163,6 @@ void NextViewerControl::RotatePattem(const std::vector<CubeUnit*>& list) {
 
 // A hint only when one lit slot alone remains and its piece fits in exactly one place.
 void NextViewerControl::CheckHelp() {
-    ShowHelpCtr& helpCtr = *MainObjControl::Instant()->helpCtr;
     const auto isLit = [this](std::size_t i) {
         return listView[i]->state == NextViewer::State::Show;
     };
@@ -190,7 +174,7 @@ void NextViewerControl::CheckHelp() {
         }
     }
     if (k == listView.size()) {
-        helpCtr.HideAllBlock();
+        helpCtr->HideAllBlock();
         return;
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
@@ -198,7 +182,7 @@ void NextViewerControl::CheckHelp() {
             return;
         }
     }
-    helpCtr.ShowHelp(listView[k]->listBlock, listView[k]->PosValid());
+    helpCtr->ShowHelp(listView[k]->listBlock, listView[k]->PosValid());
 }
 
 }  // namespace tessel

@@ -9,13 +9,22 @@
 namespace tessel {
 
 class CubeUnit;
+class Grid;
 class NextViewer;
+class PattemCreater;
+class ShowHelpCtr;
+class TrayHost;
 
 // The tray of three slots: deals, re-deals, dims and lights, and calls the game over.
 class NextViewerControl : public engine::Component {
   public:
     // Authored in the scene: slot i carries index i.
     std::array<NextViewer*, 3> listView{};
+    // Set by the scene's control.
+    Grid* grid = nullptr;
+    PattemCreater* pattemCreater = nullptr;
+    ShowHelpCtr* helpCtr = nullptr;
+    TrayHost* host = nullptr;
 
     TypePattem::Type type0 = TypePattem::Type::O0;
     TypePattem::Type type1 = TypePattem::Type::O0;
