@@ -111,15 +111,16 @@ CubeUnit* PattemCreater::CreateABlock(engine::Vec2 pos, float scale) {
 }
 
 CubeUnit* PattemCreater::GetCube() {
+    CubeUnit* cube = nullptr;
     if (!listCube.empty()) {
-        CubeUnit* cube = listCube.back();
+        cube = listCube.back();
         listCube.pop_back();
         cube->SetAlpha(GameDefine::pattemLightAlpha);
-        return cube;
+    } else {
+        // The pool grows only when it is empty at a request.
+        cube = node().scene().Instantiate(cubeTemplate).GetComponentInChildren<CubeUnit>();
     }
-    // The pool grows only when it is empty at a request.
-    engine::Node& made = node().scene().Instantiate(cubeTemplate);
-    CubeUnit* cube = made.GetComponentInChildren<CubeUnit>();
+    // Blocks warmed by the scene come here first without them.
     cube->pool = this;
     cube->effectCtr = effectCtr;
     return cube;

@@ -115,7 +115,16 @@ class MainSceneBuilder {
         return next_ < std::size(kParts);
     }
 
+    // The parts up to the screens: what play itself needs.
+    void BuildWorld() {
+        while (next_ < kWorldParts)
+            Step();
+    }
+
   private:
+    // The world comes before the first screen, the in-game panel.
+    static constexpr std::size_t kWorldParts = 9;
+
     void BuildControl() {
         auto& control = s_.CreateNode("MainObjControl");
         obj_ = &control.AddComponent<MainObjControl>();
@@ -642,6 +651,10 @@ void AddFpsDisplay(Scene& s) {
 }
 
 }  // namespace
+
+void BuildMainWorld(engine::Scene& scene, const scenes::Json& main) {
+    MainSceneBuilder(scene, main, {}).BuildWorld();
+}
 
 void RegisterScenes(engine::Engine& engine, SceneOptions options) {
     const std::string root = engine.assets().root();

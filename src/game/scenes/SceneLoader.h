@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include "game/scenes/SceneJson.h"
+
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace tessel {
 
@@ -18,6 +21,10 @@ struct SceneOptions {
     std::optional<int> demoSpeed;  // its time scale instead of the authored one
     bool refit = false;            // the view fits the screen again whenever its size changes
 };
+
+// The world of the main scene alone, from main.json: the control, camera, board, pieces, tray,
+// bursts, tutorial finger and sounds, without the screens above them.
+void BuildMainWorld(engine::Scene& scene, const scenes::Json& main);
 
 // Registers the loading scene and the main scene, built from assets/scenes/*.json.
 // Throws std::runtime_error naming the file when a scene file is missing or malformed.
