@@ -93,7 +93,7 @@ void GamePlay::PieceReturned() {
     }
 }
 
-void GamePlay::PieceDropped(int blocks, int lines, int lineScore) {
+void GamePlay::PieceDropped(const rules::Move& move, int blocks, int lines, int lineScore) {
     Panel().SetNewScore(lineScore, blocks);
     MainObjControl& objects = Objects();
     if (InTutorial()) {
@@ -108,7 +108,9 @@ void GamePlay::PieceDropped(int blocks, int lines, int lineScore) {
     }
     objects.nextViewerCtr->CheckUpdateNewPattem();
     if (objects.gameMode != nullptr && !tutorialEnds) {
-        objects.gameMode->MoveCommitted(lines, Panel().scoreInt);
+        const int score = Panel().scoreInt;
+        objects.gameMode->RecordMove(move, score);
+        objects.gameMode->MoveCommitted(lines, score);
     }
 }
 

@@ -224,7 +224,8 @@ void PlaneView::CommitPattem() {
     slot.SetAllBlock();
     slot.state = NextViewer::State::Null;
 
-    host->PieceDropped(static_cast<int>(listNewBlock.size()), grid->lastLineCount, lineScore);
+    host->PieceDropped({selected, mainRow, mainCol}, static_cast<int>(listNewBlock.size()),
+                       grid->lastLineCount, lineScore);
     PlayDropSound(isCollect);
 }
 

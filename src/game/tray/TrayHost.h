@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "game/rules/Game.h"
 
 namespace tessel {
 
@@ -22,8 +23,9 @@ class TrayHost {
     // A piece left its slot for the finger, or went back to it.
     virtual void PieceLifted() = 0;
     virtual void PieceReturned() = 0;
-    // A piece of `blocks` blocks now lies on the board; the lines it completed are clearing.
-    virtual void PieceDropped(int blocks, int lines, int lineScore) = 0;
+    // The move's piece of `blocks` blocks now lies on the board; the lines it completed are
+    // clearing.
+    virtual void PieceDropped(const rules::Move& move, int blocks, int lines, int lineScore) = 0;
     // Only the tutorial's squares may be covered.
     virtual bool InTutorial() const = 0;
 };
