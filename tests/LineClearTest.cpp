@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GameFixture.h"
+#include "game/rules/Score.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ using game_test::Blocks;
 using game_test::BoardFixture;
 using game_test::Type;
 using tessel::CubeUnit;
+namespace rules = tessel::rules;
 
 class LineClearTest : public BoardFixture {
   protected:
@@ -168,6 +170,57 @@ TEST_F(LineClearTest, DeleteSomeBlockTakesSevenTenths) {
     EXPECT_EQ(inGame->scoreInt, 0);
     Frames(60);
     EXPECT_EQ(creater->listCube.size(), pooled + 7);
+}
+
+// The board mirrors the rules: what a drop leaves, and what it scores, is what the rules' own
+// board gives for the same cells.
+TEST_F(LineClearTest, TheBoardClearsAsTheRulesClear) {
+    struct Case {
+        std::vector<std::string> picture;
+        Type type;
+        int row, col;
+        int lines;
+    };
+    const Case cases[] = {
+        {{"XX...XXX", "X......."}, Type::I1, 1, 2, 1},
+        {{"XXXXXXX.", "XXXXXX.."}, Type::O0, 0, 7, 0},
+        {{".......X", ".......X", ".......X", ".......X", ".......X", ".......X", "XXXXXX..",
+          "......."},
+         Type::L0,
+         0,
+         7,
+         2},
+        {{"333333..", "444444.."}, Type::O1, 0, 6, 2},
+        {{"XXXX....", "X.X.X.X."}, Type::Plus, 4, 3, 0},
+    };
+    for (const Case& k : cases) {
+        tessel::MainState::ResetToStart();
+        grid->SetAllBlock();
+        Layout(k.picture);
+        const Blocks piece = Piece(k.type);
+        rules::Board expected = grid->Value();
+        std::vector<rules::Cell> cells;
+        for (const auto& [r, c] : CoveredCells(piece, k.row, k.col)) {
+            cells.push_back({r, c});
+        }
+        const Blocks placed = Drop(piece, k.row, k.col);
+        for (const CubeUnit* b : placed) {
+            expected.Set({b->row, b->col}, b->myData.ID);
+        }
+        std::vector<rules::Cell> order;
+        for (const CubeUnit* b : placed) {
+            order.push_back({b->row, b->col});
+        }
+        const rules::Clearing clearing = expected.ClearFullLines(order);
+        bool collect = false;
+        const int points = grid->CheckGrid(placed, 0, collect);
+        EXPECT_EQ(clearing.count(), k.lines) << k.picture[0];
+        EXPECT_EQ(grid->lastLineCount, k.lines);
+        EXPECT_EQ(points, rules::LineScore(k.lines));
+        EXPECT_EQ(collect, k.lines > 0);
+        EXPECT_EQ(grid->Value(), expected) << k.picture[0];
+        Frames(120);  // every burst over before the next case
+    }
 }
 
 }  // namespace

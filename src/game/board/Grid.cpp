@@ -15,7 +15,7 @@ void Grid::Preload() {
     // Warm the scratch lists: a preview records at most every cell once.
     listFill.reserve(cells);
     listPoint_.reserve(cells * 2);
-    listColDeleted_.reserve(static_cast<std::size_t>(std::max(numberCol, 0)));
+    placed_.reserve(cells);
 }
 
 bool Grid::InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const {

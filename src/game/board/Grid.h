@@ -8,6 +8,7 @@
 #include "engine/Task.h"
 #include "game/board/SpriteData.h"
 #include "game/board/Vec2.h"
+#include "game/rules/Board.h"
 
 namespace tessel {
 
@@ -66,22 +67,12 @@ class Grid : public engine::Component {
     void SetAllBlock();
 
     // Line completion, clearing and scoring.
-    // Clears the lines the new blocks completed; the points of those lines.
+    // The board as the rules see it: a block's colour on each filled cell.
+    rules::Board Value() const;
+    // Clears the lines the new blocks completed, as the rules clear them; the points of those
+    // lines.
     int CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
-    bool isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const;
-    bool isRowFull(int row, const std::vector<CubeUnit*>& newCubeUnit,
-                   const std::vector<int>& listColDeleted) const;
-    void deleteCol(int col, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
-    void deleteRow(int row, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
-    void DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
-                      float timeWait);
-    void DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
-                      float timeWait);
     engine::Task DeleteList(std::vector<unitWait> newCubeUnitWait, float timeWait);
-    static CubeUnit* GetOneInRow(int r, const std::vector<CubeUnit*>& newCubeUnit);
-    static CubeUnit* GetOneInCol(int c, const std::vector<CubeUnit*>& newCubeUnit);
-    static bool IsInList(int r, int c, const std::vector<CubeUnit*>& newCubeUnit);
-    static bool IsInListInt(int value, const std::vector<int>& listInt);
     static engine::Vec2 CenterOfList(const std::vector<engine::Vec2>& listFill);
     void DeleteSomeBlock();
     engine::Task DeleteListEffect(std::vector<CubeUnit*> listDelete);
@@ -123,9 +114,15 @@ class Grid : public engine::Component {
     std::vector<unitWait> TakeQueue();
     void GiveBackQueue(std::vector<unitWait> queue);
 
+    void Mirror(rules::Board& board) const;
+    void PlayClearing(const rules::Clearing& clearing, const std::vector<CubeUnit*>& newCubeUnit,
+                      float timeWait);
+    void BurstHalf(const std::vector<rules::ClearedBlock>& half, float timeWait);
+
     // Reused from clear to clear so that clearing does not allocate once warm.
     std::vector<engine::Vec2> listPoint_;
-    std::vector<int> listColDeleted_;
+    std::vector<rules::Cell> placed_;
+    rules::Board board_;
     std::vector<std::vector<unitWait>> queuePool_;
     std::vector<Vec2> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };
