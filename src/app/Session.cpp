@@ -20,7 +20,7 @@
 #include "game/flow/Exit.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 #include "game/flow/StartGameScript.h"
 #include "game/scenes/PanelCommand.h"
 #include "game/scenes/SceneLoader.h"
