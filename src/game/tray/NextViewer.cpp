@@ -9,6 +9,7 @@
 #include "game/board/Grid.h"
 #include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
+#include "game/rules/Deal.h"
 #include "game/tray/PlaneView.h"
 #include "game/tray/TrayHost.h"
 
@@ -23,31 +24,27 @@ engine::Vec2 NextViewer::SlotPos() const {
 }
 
 void NextViewer::SetPattem(std::vector<CubeUnit*> listUnit, TypePattem::Type type, bool isRotate) {
-    myType = type;
-    listBlock = std::move(listUnit);
     if (isRotate) {
-        RotatePattem();
-    }
-    FixCenterPos();
-    if (isRotate) {
-        SnapPopIn();
-        ScaleUpAnim = StartTask(ScaleUpBlock());
-    }
-}
-
-void NextViewer::RotatePattem() {
-    if (myType == TypePattem::Type::I3) {
-        rotateTime = 0;
+        SetDealt(std::move(listUnit), type, rules::DrawTurns(type, host->Draws()));
         return;
     }
-    // Three quarter turns never occur. A seeded deal turns its pieces from its own draws.
-    const int n = host->Draws().Range(0, 3);
-    for (int turn = 0; turn < n; ++turn) {
+    myType = type;
+    listBlock = std::move(listUnit);
+    FixCenterPos();
+}
+
+void NextViewer::SetDealt(std::vector<CubeUnit*> listUnit, TypePattem::Type type, int turns) {
+    myType = type;
+    listBlock = std::move(listUnit);
+    for (int turn = 0; turn < turns; ++turn) {
         for (CubeUnit* cube : listBlock) {
             cube->RotateUnit();
         }
     }
-    rotateTime = n;
+    rotateTime = turns;
+    FixCenterPos();
+    SnapPopIn();
+    ScaleUpAnim = StartTask(ScaleUpBlock());
 }
 
 void NextViewer::RotatePattemOne() {

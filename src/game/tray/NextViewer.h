@@ -43,7 +43,8 @@ class NextViewer : public engine::Component {
     TrayHost* host = nullptr;
 
     void SetPattem(std::vector<CubeUnit*> listUnit, TypePattem::Type type, bool isRotate);
-    void RotatePattem();
+    // A dealt piece: turned `turns` quarter turns, popping in.
+    void SetDealt(std::vector<CubeUnit*> listUnit, TypePattem::Type type, int turns);
     void RotatePattemOne();
     void RotatePattemHardTime(int n);
     void FixCenterPos();

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
@@ -11,33 +12,24 @@
 
 namespace tessel {
 
-namespace {
-
-// Enough that a board with a single free cell still gets its single block (about one attempt
-// in four or five holds an O0), few enough that a board nothing fits on cannot hang the game.
-constexpr int kMaxDealAttempts = 100;
-
-}  // namespace
-
 void NextViewerControl::Preload() {
     listUnit0.clear();
     listUnit1.clear();
     listUnit2.clear();
 }
 
-// Re-deals at once until some piece fits and the set is not three 3x3 squares; every
-// rejected attempt goes back to the pool before the player sees it. On a board where nothing
+// The rules deal on the board as it stands, attempt after attempt until some piece fits and
+// the set is not three 3x3 squares; only the kept attempt is built. On a board where nothing
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
     host->DealBegins();
-    bool nothingFits = true;
-    for (int attempt = 0; attempt < kMaxDealAttempts; ++attempt) {
-        DealOnce(host->Score());
-        nothingFits = InvalidAllPattem();
-        if (!nothingFits && NumberPattemO2(type0, type1, type2) <= 2) {
-            break;
-        }
-    }
+    ColorControl& colors = *pattemCreater->colorControl;
+    const rules::Deal deal = rules::DealTray(grid->Value(), host->Score(), host->Draws(),
+                                             colors.count, static_cast<int>(colors.sprites.size()));
+    // Every piece a rejected attempt drew took its colour from the rotation all the same.
+    colors.count += (deal.attempts - 1) * rules::kDealSize;
+    ShowDeal(deal);
+    const bool nothingFits = deal.nothingFits;
     listUnit0.clear();
     listUnit1.clear();
     listUnit2.clear();
@@ -51,24 +43,18 @@ void NextViewerControl::GetNewPattems() {
     host->DealDone();
 }
 
-void NextViewerControl::DealOnce(int score) {
-    SetAllBlockFromList(listUnit0);
-    SetAllBlockFromList(listUnit1);
-    SetAllBlockFromList(listUnit2);
-    engine::Random& random = host->Draws();
-    type0 = TypePattem::GetFixedRandomType(score, random);
-    type1 = TypePattem::GetFixedRandomType(score, random);
-    type2 = TypePattem::GetFixedRandomType(score, random);
-
-    const std::array<TypePattem::Type, 3> types{type0, type1, type2};
+void NextViewerControl::ShowDeal(const rules::Deal& deal) {
+    type0 = deal.pieces[0].type();
+    type1 = deal.pieces[1].type();
+    type2 = deal.pieces[2].type();
     const std::array<std::vector<CubeUnit*>*, 3> units{&listUnit0, &listUnit1, &listUnit2};
     for (std::size_t i = 0; i < listView.size(); ++i) {
         const NextViewer& slot = *listView[i];
-        *units[i] =
-            pattemCreater->CreatePattem(types[i], slot.node().WorldPosition().xy(), slot.scale);
+        *units[i] = pattemCreater->CreatePattem(deal.pieces[i].type(),
+                                                slot.node().WorldPosition().xy(), slot.scale);
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
-        listView[i]->SetPattem(*units[i], types[i], true);
+        listView[i]->SetDealt(*units[i], deal.pieces[i].type(), deal.pieces[i].turns());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "game/board/TypePattem.h"
+#include "game/rules/Deal.h"
 
 namespace tessel {
 
@@ -50,7 +51,8 @@ class NextViewerControl : public engine::Component {
     void CheckHelp();
 
   private:
-    void DealOnce(int score);
+    // The three pieces of the deal in the slots, turned as dealt.
+    void ShowDeal(const rules::Deal& deal);
 };
 
 }  // namespace tessel
