@@ -90,6 +90,10 @@ std::vector<Move> LegalMoves(const Game& game) {
     return legal;
 }
 
+std::string SaveKeyOf(ModeKind kind) {
+    return kind == ModeKind::Daily ? "dailygamedata" : "challengegamedata";
+}
+
 struct SideBySide {
     const char* mode;
     ModeKind kind;
@@ -119,6 +123,11 @@ TEST_P(CoreAlongsideTest, TheGameAndTheCoreAgreeAfterEveryMove) {
         ASSERT_TRUE(core.Apply(move).ok());
         ++moves;
         ASSERT_NO_FATAL_FAILURE(ExpectSame(g.State(), core, moves));
+        // The save written after the move is the core's saved text, while the game goes on.
+        if (!core.Over()) {
+            ASSERT_EQ(g.session().store().GetString(SaveKeyOf(p.kind)), core.SaveText())
+                << "after move " << moves;
+        }
     }
     const std::string state = g.State()["state"];
     EXPECT_TRUE(core.Over()) << "played to the end";
@@ -333,6 +342,15 @@ TEST(RunCommandTest, ARestoredGameKeepsItsRun) {
     ASSERT_EQ(again.State()["mode"]["kind"], "challenge");
     EXPECT_EQ(again.Do("run"), before);
     EXPECT_TRUE(tessel::rules::ReplayText(before).valid);
+    // Played on to its end, the restored game's run is the whole game's.
+    ASSERT_NO_FATAL_FAILURE(PlayToGameOver(again));
+    const std::string whole = again.Do("run");
+    EXPECT_EQ(whole.rfind(before.substr(0, before.find("]],") + 1), 0), 0u) << whole;
+    const tessel::rules::ReplayResult result = tessel::rules::ReplayText(whole);
+    EXPECT_TRUE(result.valid) << result.reason;
+    EXPECT_TRUE(result.over);
+    EXPECT_EQ(result.score, again.State()["score"]);
+    EXPECT_GT(result.moves, 3);
 }
 
 TEST(ReplayOptionTest, AnUnreadableRunIsNamed) {

@@ -400,7 +400,7 @@ std::string Session::RunOfGame() const {
     if (!gameMode->mode.Seeded())
         return "error: a normal game has no run; daily and challenge games keep one";
     if (!gameMode->run())
-        return "error: the run of this game was lost with its damaged save";
+        return "error: this game was restored without its run (saved without one, or damaged)";
     return tessel::rules::FormatRun(*gameMode->run());
 }
 
