@@ -223,4 +223,14 @@ TEST_F(LineClearTest, TheBoardClearsAsTheRulesClear) {
     }
 }
 
+// The board clears and tells what the lines are worth; the score is the game's to raise.
+TEST_F(LineClearTest, TheBoardLeavesTheScoreToTheGame) {
+    Layout({"XX...XXX"});
+    const Blocks placed = Drop(Piece(Type::I1), 0, 2);
+    EXPECT_EQ(grid->CheckGrid(placed, 0, isCollect), 10);
+    EXPECT_EQ(inGame->scoreInt, 0);
+    Frames(60);
+    EXPECT_EQ(inGame->scoreInt, 0);
+}
+
 }  // namespace

@@ -93,8 +93,8 @@ void GamePlay::PieceReturned() {
     }
 }
 
-void GamePlay::PieceDropped(const rules::Move& move, int blocks, int lines, int lineScore) {
-    Panel().SetNewScore(lineScore, blocks);
+void GamePlay::PieceDropped(const rules::Move& move, int lines, int points) {
+    Panel().UpScoreTxt(points);
     MainObjControl& objects = Objects();
     if (InTutorial()) {
         objects.tutorial->Next();

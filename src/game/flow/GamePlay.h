@@ -25,7 +25,7 @@ class GamePlay : public engine::Component, public TrayHost {
     void NothingFits() override;
     void PieceLifted() override;
     void PieceReturned() override;
-    void PieceDropped(const rules::Move& move, int blocks, int lines, int lineScore) override;
+    void PieceDropped(const rules::Move& move, int lines, int points) override;
     bool InTutorial() const override;
 
     // Saved game. False when the stored game was damaged and dropped: the caller then starts

@@ -12,6 +12,7 @@
 #include "game/board/PattemCreater.h"
 #include "game/fx/MainAudio.h"
 #include "game/fx/TypeAudio.h"
+#include "game/rules/Score.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -218,14 +219,15 @@ void PlaneView::CommitPattem() {
     }
 
     bool isCollect = false;
-    const int lineScore = grid->CheckGrid(listNewBlock, dropTime, isCollect);
+    grid->CheckGrid(listNewBlock, dropTime, isCollect);
 
     NextViewer& slot = *nextViewerCtr->listView[selected];
     slot.SetAllBlock();
     slot.state = NextViewer::State::Null;
 
-    host->PieceDropped({selected, mainRow, mainCol}, static_cast<int>(listNewBlock.size()),
-                       grid->lastLineCount, lineScore);
+    host->PieceDropped(
+        {selected, mainRow, mainCol}, grid->lastLineCount,
+        rules::DropPoints(grid->lastLineCount, static_cast<int>(listNewBlock.size())));
     PlayDropSound(isCollect);
 }
 

@@ -23,9 +23,9 @@ class TrayHost {
     // A piece left its slot for the finger, or went back to it.
     virtual void PieceLifted() = 0;
     virtual void PieceReturned() = 0;
-    // The move's piece of `blocks` blocks now lies on the board; the lines it completed are
-    // clearing.
-    virtual void PieceDropped(const rules::Move& move, int blocks, int lines, int lineScore) = 0;
+    // The move's piece now lies on the board and the lines it completed are clearing; the
+    // move scores `points`, its line bonus and a point a block.
+    virtual void PieceDropped(const rules::Move& move, int lines, int points) = 0;
     // Only the tutorial's squares may be covered.
     virtual bool InTutorial() const = 0;
 };
