@@ -41,6 +41,7 @@
 #include "game/fx/MainAudio.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/TypeAudio.h"
+#include "game/scenes/SceneJson.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
@@ -374,13 +375,13 @@ class GameFixture : public ::testing::Test {
     }
 
     // The game's main.json; the pool left cold unless asked.
-    static const tessel::scenes::Json& World(bool warmPool) {
-        static const tessel::scenes::Json warm =
+    static const tessel::scenes::SceneFile& World(bool warmPool) {
+        static const tessel::scenes::SceneFile warm =
             tessel::scenes::LoadSceneFile(TESSEL_ASSET_DIR, "main");
-        static const tessel::scenes::Json cold = [] {
-            tessel::scenes::Json j = warm;
-            j["block"]["poolSize"] = 0;
-            return j;
+        static const tessel::scenes::SceneFile cold = [] {
+            tessel::scenes::SceneFile file = warm;
+            file.values()["block"]["poolSize"] = 0;
+            return file;
         }();
         return warmPool ? warm : cold;
     }

@@ -6,8 +6,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "game/board/Cell.h"
 #include "game/board/SpriteData.h"
-#include "game/board/Vec2.h"
 #include "game/rules/Board.h"
 
 namespace tessel {
@@ -63,7 +63,7 @@ class Grid : public engine::Component {
     bool InvalidPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
     bool ValidPlaceMoreThanOne(const std::vector<CubeUnit*>& listUnit) const;
     engine::Vec2 PosValidPattem(const std::vector<CubeUnit*>& listUnit) const;
-    Vec2 GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
+    Cell GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
     void SetAllBlock();
 
     // Line completion, clearing and scoring.
@@ -124,7 +124,7 @@ class Grid : public engine::Component {
     std::vector<rules::Cell> placed_;
     rules::Board board_;
     std::vector<std::vector<unitWait>> queuePool_;
-    std::vector<Vec2> graySweepCells_;  // storage of the last gray sweep, taken by the next
+    std::vector<Cell> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };
 
 }  // namespace tessel

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
-
-#include "game/scenes/SceneJson.h"
+#include <string>
 
 namespace engine {
 class Engine;
@@ -10,6 +10,10 @@ class Scene;
 }  // namespace engine
 
 namespace tessel {
+
+namespace scenes {
+class SceneFile;
+}
 
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainScene = "MainScene";
@@ -24,10 +28,21 @@ struct SceneOptions {
 
 // The world of the main scene alone, from main.json: the control, camera, board, pieces, tray,
 // bursts, tutorial finger and sounds, without the screens above them.
-void BuildMainWorld(engine::Scene& scene, const scenes::Json& main);
+void BuildMainWorld(engine::Scene& scene, const scenes::SceneFile& main);
 
-// Registers the loading scene and the main scene, built from assets/scenes/*.json.
-// Throws std::runtime_error naming the file when a scene file is missing or malformed.
-void RegisterScenes(engine::Engine& engine, SceneOptions options = {});
+// The two scene files; each keeps count of the keys its scene has read.
+struct SceneFiles {
+    std::shared_ptr<scenes::SceneFile> loading;
+    std::shared_ptr<scenes::SceneFile> main;
+};
+
+// Reads assets/scenes/loading.json and main.json. Throws std::runtime_error naming the file
+// when a scene file is missing or malformed.
+SceneFiles LoadSceneFiles(const std::string& assetRoot);
+
+// Registers the loading scene and the main scene, built from the files. Building a scene throws
+// std::runtime_error naming the file and the key when a value it needs is missing.
+SceneFiles RegisterScenes(engine::Engine& engine, SceneOptions options = {});
+void RegisterScenes(engine::Engine& engine, const SceneFiles& files, SceneOptions options = {});
 
 }  // namespace tessel
