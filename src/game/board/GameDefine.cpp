@@ -5,9 +5,6 @@
 namespace tessel {
 
 int GameDefine::GetScore(int numberLine) {
-    if (numberLine < 0) {
-        return 1000;
-    }
     return rules::LineScore(numberLine);
 }
 
