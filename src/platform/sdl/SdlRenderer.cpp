@@ -29,6 +29,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string regularFont, std::s
 
 SdlRenderer::~SdlRenderer() = default;
 
+void SdlRenderer::ShowOnWindowSurface(SDL_Window* window) {
+    if (software_) {
+        surfaceWindow_ = window;
+    }
+}
+
+void SdlRenderer::Show() {
+    if (!surfaceWindow_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // Only the rectangles the frame changed go to the window.
+    SDL_RenderFlush(renderer_);
+    const std::vector<SDL_Rect>& rects = software_->changedRects();
+    SDL_UpdateWindowSurfaceRects(surfaceWindow_, rects.data(), static_cast<int>(rects.size()));
+}
+
 void SdlRenderer::Present(const engine::DrawList& list) {
     text_.Warm();
     // An unchanged frame is neither drawn nor shown: the screen already holds it.
@@ -38,7 +55,7 @@ void SdlRenderer::Present(const engine::DrawList& list) {
         return;
     }
     Draw(list, hasFrame_, hasFrame_ && !stale_);
-    SDL_RenderPresent(renderer_);
+    Show();
     lastList_ = list;  // assignment keeps the storage: no allocation in steady play
     hasFrame_ = true;
     stale_ = false;
@@ -54,6 +71,10 @@ void SdlRenderer::Draw(const engine::DrawList& list, bool keepLayers, bool scree
     }
     painter_.Convert(list, gray);
     if (software_) {
+        if (surfaceWindow_) {
+            // A resized window has a new surface.
+            software_->SetTarget(SDL_GetWindowSurface(surfaceWindow_));
+        }
         software_->Draw(list, lastList_, keepLayers, screenHoldsLast, gray);
     } else {
         DrawWhole(list, gray);

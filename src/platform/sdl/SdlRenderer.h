@@ -40,6 +40,9 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     // The software frame, where the renderer draws by the CPU; else null.
     SdlSoftwareFrame* softwareFrame() { return software_.get(); }
+    // A software renderer drawing on `window`'s own surface (which must outlive this object):
+    // copies are blended straight into the surface, and each frame shows only what it changed.
+    void ShowOnWindowSurface(SDL_Window* window);
 
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return text_.atlasCount(); }
@@ -63,12 +66,15 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void Draw(const engine::DrawList& list, bool keepLayers, bool screenHoldsLast);
     // Every command, over the clear colour.
     void DrawWhole(const engine::DrawList& list, float gray);
+    // Puts the frame drawn on the screen.
+    void Show();
 
     SDL_Renderer* renderer_;
     SdlText text_;
     SdlTextures textures_;
     SdlPainter painter_;
     std::unique_ptr<SdlSoftwareFrame> software_;  // pixels drawn by the CPU
+    SDL_Window* surfaceWindow_ = nullptr;         // the window whose surface it draws on
 
     // The last frame, drawn again for a screenshot (a window's back buffer is gone once shown).
     engine::DrawList lastList_;
