@@ -105,6 +105,27 @@ TEST_P(WindowSurfaceTest, AResizedWindowDrawsOnItsNewSurface) {
     EXPECT_TRUE(Is(surface, 149, 0, 0, 0, 255));
 }
 
+// SDL hands back its software renderer for an accelerated one when told to use it: that is
+// no accelerated renderer, and the window draws on its surface as without one.
+TEST(WindowSurface, SdlsOwnSoftwareRendererCountsAsNoAcceleratedOne) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    {
+        SdlPlatform window(120, 200, false, RendererMode::Auto);
+        EXPECT_TRUE(window.rendererChoice().software) << window.rendererChoice().reason;
+        auto& renderer = static_cast<platform::SdlRenderer&>(window.renderer());
+        engine::PlatformEvents ev;
+        window.PollEvents(ev);
+        renderer.Present(Scene(120, 200, 20, 30));
+        ASSERT_NE(renderer.softwareFrame(), nullptr);
+        EXPECT_EQ(renderer.softwareFrame()->target(), SDL_GetWindowSurface(window.sdlWindow()));
+    }
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMode, WindowSurfaceTest,
                          ::testing::Values(RendererMode::Auto, RendererMode::Gpu,
                                            RendererMode::Software));

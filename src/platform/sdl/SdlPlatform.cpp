@@ -87,7 +87,10 @@ void SdlPlatform::MakeRenderer(RendererMode mode) {
         sdlRenderer_.reset(SDL_CreateRenderer(
             window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         SDL_RendererInfo info{};
-        if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_.get(), &info) == 0) {
+        // SDL_RENDER_DRIVER=software hands back its software renderer even when asked for
+        // an accelerated one: that is none.
+        if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_.get(), &info) == 0 &&
+            !(info.flags & SDL_RENDERER_SOFTWARE)) {
             accelerated = info.name;
             gl = CurrentGlRenderer();
         }
