@@ -115,6 +115,33 @@ TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
     }
 }
 
+// Many layers that stay under one that moves: frames drawn in regions lay no layers, so once
+// those kept lag far behind, one whole frame lays them and the regions start from there.
+TEST(FrameReuse, RegionsOverManySteadyLayersStartFromTheLayerCache) {
+    auto frame = [](engine::TextureId sprite, float moved) {
+        DrawList list;
+        list.clearColor = {0.1f, 0.1f, 0.2f, 1};
+        Rect(list, 0, engine::kNoTexture, 0, 0, 160, 120, {0.2f, 0.3f, 0.5f, 1});
+        for (int k = 0; k < 60; ++k)
+            Rect(list, 1 + k, sprite, static_cast<float>(k % 10) * 16,
+                 static_cast<float>(k / 10) * 20, 15, 18, {1, 1, 1, 0.9f});
+        Rect(list, 100, sprite, 20 + moved, 30, 24, 16, {1, 0.5f, 0.25f, 1});
+        list.SortByLayer();
+        return list;
+    };
+    Target reused;
+    for (int i = 0; i < 8; ++i) {
+        reused.renderer.Present(frame(reused.sprite, static_cast<float>(i) * 3));
+        Target fresh;
+        fresh.renderer.Present(frame(fresh.sprite, static_cast<float>(i) * 3));
+        EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "frame " << i;
+    }
+    EXPECT_EQ(reused.renderer.softwareFrame()->cachedCommands(), 61u)
+        << "every layer under the moving one was kept";
+    EXPECT_EQ(reused.renderer.softwareFrame()->framesPartial(), 6u)
+        << "the frames after the one that laid them drawn in regions";
+}
+
 // The sprite's pixels, as the tests' targets load them.
 SdlPtr<SDL_Surface, SDL_FreeSurface> SpriteSurface() {
     SdlPtr<SDL_Surface, SDL_FreeSurface> img(

@@ -120,11 +120,29 @@ void SdlSoftwareFrame::Draw(const engine::DrawList& list, const engine::DrawList
         layers_[1].count = 0;
     }
     const std::size_t steady = SteadyLayers(list, shared);
+    // Frames drawn in regions lay no layers: when those kept lag far behind the ones that
+    // stay, one whole frame lays them again, and the regions start from there.
+    if (LayersLagBehind(shared, steady)) {
+        layers_[0].count = 0;
+        layers_[1].count = 0;
+        DrawKeepingOnScreen(list, shared, steady, gray);
+        return;
+    }
     if (screenHoldsLast && partialRedraw_ && FindChangedRegions(list, shown)) {
         DrawRegions(list, gray);
     } else {
         DrawKeepingOnScreen(list, shared, steady, gray);
     }
+}
+
+bool SdlSoftwareFrame::LayersLagBehind(std::size_t shared, std::size_t steady) const {
+    // Commands a region may draw again rather than lay the layers anew.
+    constexpr std::size_t kLag = 32;
+    if (cover_ > 0 && cover_ >= shared) {
+        return false;  // nothing under an opaque cover is kept
+    }
+    const LayerCache* top = TopLayer();
+    return steady > std::max(top ? top->count : 0, cover_) + kLag;
 }
 
 const SdlSoftwareFrame::LayerCache* SdlSoftwareFrame::TopLayer() const {

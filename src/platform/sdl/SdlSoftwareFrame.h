@@ -24,7 +24,7 @@ namespace platform {
 // - Layer cache: the layers a frame shares with the last one (backdrop, board, cells) are
 //   read off the screen once they are down and copied back from then on; the floor holds the
 //   layers that stayed longest, an upper level those above it, so a change above the floor
-//   does not draw the floor again.
+//   does not draw the floor again. Frames drawn in regions start from the cache too.
 // - Regions: the screen still holds the frame it showed, and most frames change only a
 //   little of it (a piece under the finger, a burst, a count-up): such a frame is drawn only
 //   inside the rectangles where the two lists differ.
@@ -102,6 +102,7 @@ class SdlSoftwareFrame {
     bool EnsureTexture(LayerCache& level);
     std::size_t SteadyLayers(const engine::DrawList& list, std::size_t shared);
     std::size_t LastCover(const engine::DrawList& list) const;
+    bool LayersLagBehind(std::size_t shared, std::size_t steady) const;
     const LayerCache* TopLayer() const;
     void Clear(const engine::DrawList& list);
 
