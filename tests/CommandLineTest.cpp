@@ -105,6 +105,20 @@ TEST(FullscreenOption, IsOffUnlessAsked) {
     EXPECT_FALSE(Parse({"--fullscreen=1"}).options) << "a flag takes no value";
 }
 
+TEST(RendererOption, IsAutoUnlessAskedAndTakesOnlyItsThreeModes) {
+    EXPECT_EQ(Parse({}).options->renderer, platform::RendererMode::Auto);
+    EXPECT_EQ(Parse({"--renderer", "gpu"}).options->renderer, platform::RendererMode::Gpu);
+    EXPECT_EQ(Parse({"--renderer", "software"}).options->renderer,
+              platform::RendererMode::Software);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--renderer", "opengl"}, {"--renderer"}}) {
+        const app::ParseResult r = Parse(bad);
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find("auto, gpu or software"), std::string::npos) << r.error;
+    }
+    EXPECT_NE(app::Usage().find("--renderer MODE"), std::string::npos);
+}
+
 TEST(FrameStatsOption, IsOffUnlessAsked) {
     EXPECT_FALSE(Parse({}).options->frameStats);
     const app::ParseResult r = Parse({"--frame-stats", "--seconds", "3"});
@@ -124,6 +138,16 @@ TEST(CommandLine, ValuesArriveInTheOptions) {
     EXPECT_DOUBLE_EQ(*r.options->seconds, 2.5);
     EXPECT_DOUBLE_EQ(r.options->timeScale, 4);
     EXPECT_EQ(*r.options->frames, 7);
+}
+
+TEST(ReplayOption, TakesAFileOrStandardInput) {
+    EXPECT_FALSE(Parse({}).options->replay);
+    EXPECT_EQ(*Parse({"--replay", "run.json"}).options->replay, "run.json");
+    EXPECT_EQ(*Parse({"--replay", "-"}).options->replay, "-");
+    const app::ParseResult missing = Parse({"--replay"});
+    EXPECT_FALSE(missing.options);
+    EXPECT_NE(missing.error.find("standard input"), std::string::npos) << missing.error;
+    EXPECT_NE(app::Usage().find("--replay FILE|-"), std::string::npos);
 }
 
 TEST(CommandLine, UsageStatesTheRanges) {

@@ -71,9 +71,15 @@ std::string Usage() {
            "                      shown, in all and with the finger down\n"
            "  --fullscreen        start the window over the whole desktop (F11 or Alt+Enter\n"
            "                      switch it; the last choice is kept)\n"
+           "  --renderer MODE     how the window draws: auto (default: our software frame where\n"
+           "                      the GPU renderer is a software one, else the GPU), gpu or\n"
+           "                      software\n"
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
+           "  --replay FILE|-     replay a daily or challenge run (JSON; - reads standard input)\n"
+           "                      with the rules alone, print the verdict as JSON, exit 0 when\n"
+           "                      it is valid, 1 when not\n"
            "  --help              this text\n";
 }
 
@@ -108,6 +114,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail("--size takes WxH, each a whole number from 64 to 8192, e.g. 540x960");
+        } else if (a == "--renderer") {
+            if (!value(v) || !platform::ParseRendererMode(v, o.renderer))
+                return fail("--renderer takes auto, gpu or software");
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return fail("--seed takes a whole number from 0 to 18446744073709551615");
@@ -149,6 +158,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                     "--server takes the leaderboard's address, http:// or https://, a host, an "
                     "optional port and path, e.g. http://127.0.0.1:8080");
             o.server = std::string(v);
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty())
+                return fail("--replay takes a run's file, or - for standard input");
+            o.replay = std::string(v);
         } else if (a == "--ads") {
             if (!value(v) || (v != "on" && v != "off"))
                 return fail("--ads takes on or off");

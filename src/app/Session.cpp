@@ -15,6 +15,7 @@
 #include "engine/FromChars.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "game/board/MainState.h"
 #include "game/board/PlayMode.h"
 #include "game/board/Settings.h"
 #include "game/flow/Exit.h"
@@ -153,8 +154,8 @@ Session::Session(const Options& options, std::unique_ptr<engine::Network> networ
         input_ = headless_.get();
     } else {
         const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
-        window_ =
-            std::make_unique<platform::SdlPlatform>(options_.width, options_.height, fullscreen);
+        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height,
+                                                          fullscreen, options_.renderer);
         platform_ = window_.get();
         keptFullscreen_ = window_->fullscreen();
     }
@@ -269,7 +270,9 @@ std::string Session::FrameStatsLine() const {
 #ifdef __EMSCRIPTEN__
     return web_->frameStats().Summary();
 #else
-    return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+    if (headless_)
+        return headless_->frameStats().Summary() + "\nrenderer: software, headless";
+    return window_->frameStats().Summary() + "\nrenderer: " + window_->rendererChoice().reason;
 #endif
 }
 
@@ -337,7 +340,7 @@ std::string Session::Run(std::string_view line) {
             canvas->startGameScript->SetActive(true);
         canvas->exitScript->StartWait(home);
     } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
-               cmd == "state" || cmd == "quit") {
+               cmd == "state" || cmd == "run" || cmd == "quit") {
         if (!bare)
             return "error: " + std::string(cmd) + " takes no arguments";
         return RunBare(cmd);
@@ -423,10 +426,26 @@ std::string Session::RunBare(std::string_view cmd) {
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
         return state.dump();
+    } else if (cmd == "run") {
+        return RunOfGame();
     } else if (cmd == "quit") {
         quit_ = true;
     }
     return "ok";
+}
+
+std::string Session::RunOfGame() const {
+    const tessel::GameMode* gameMode = tessel::GameMode::Main();
+    if (gameMode == nullptr || !engine_->activeScene() ||
+        &gameMode->node().scene() != engine_->activeScene())
+        return "error: the game is still loading";
+    if (tessel::MainState::typePlay == tessel::MainState::TypePlay::Tutorial)
+        return "error: the tutorial has no run; daily and challenge games keep one";
+    if (!gameMode->mode.Seeded())
+        return "error: a normal game has no run; daily and challenge games keep one";
+    if (!gameMode->run())
+        return "error: this game was restored without its run (saved without one, or damaged)";
+    return tessel::rules::FormatRun(*gameMode->run());
 }
 
 }  // namespace app

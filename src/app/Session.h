@@ -63,7 +63,7 @@ class Session {
     }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
-    // The frames run and shown so far, as one line (--frame-stats).
+    // The frames run and shown so far, and a line on how the screen is drawn (--frame-stats).
     std::string FrameStatsLine() const;
 
   private:
@@ -76,6 +76,8 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    // The run of the game on the board as one JSON line, or why there is none.
+    std::string RunOfGame() const;
     void MakeServices();
     // The leaderboard's server: the one given now (and kept), else the one kept before.
     void MakeNetwork();

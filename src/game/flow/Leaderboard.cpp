@@ -9,7 +9,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 #include "game/flow/NameScript.h"
 #include "game/flow/PlayerName.h"
 #include "game/rules/Run.h"
