@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "game/board/MainState.h"
 #include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
-#include "game/board/MainState.h"
 #include "game/flow/NameScript.h"
 #include "game/flow/PlayerName.h"
 #include "game/rules/Run.h"
