@@ -72,6 +72,7 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    std::string RunResize(const std::vector<std::string_view>& words);
     void MakeServices();
 
     Options options_;
