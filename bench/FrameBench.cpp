@@ -169,7 +169,7 @@ struct Game {
                                  "slow frame %zu: %.2f ms, %s, cached %zu of %zu, ends at %.6f\n",
                                  times->ms.size(), times->ms.back(),
                                  State()["state"].get<std::string>().c_str(),
-                                 h.sdlRenderer().cachedCommands(),
+                                 h.sdlRenderer().softwareFrame()->cachedCommands(),
                                  session.engine().lastDrawList().commands.size(), MonotonicS());
             }
         }

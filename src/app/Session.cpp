@@ -150,8 +150,8 @@ Session::Session(const Options& options) : options_(options) {
         input_ = headless_.get();
     } else {
         const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
-        window_ =
-            std::make_unique<platform::SdlPlatform>(options_.width, options_.height, fullscreen);
+        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height,
+                                                          fullscreen, options_.renderer);
         platform_ = window_.get();
         keptFullscreen_ = window_->fullscreen();
     }
@@ -244,7 +244,9 @@ std::string Session::FrameStatsLine() const {
 #ifdef __EMSCRIPTEN__
     return web_->frameStats().Summary();
 #else
-    return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+    if (headless_)
+        return headless_->frameStats().Summary() + "\nrenderer: software, headless";
+    return window_->frameStats().Summary() + "\nrenderer: " + window_->rendererChoice().reason;
 #endif
 }
 
