@@ -1,5 +1,8 @@
 // Tessel: command line, then the game in a window, headless, or driven by automation.
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <stdexcept>
 #include <string>
 
@@ -24,9 +27,20 @@ int Run(const app::Options& options) {
     return 0;
 }
 
+// Pixel buffers (decoded sprites, their conversions) go back to the system when freed. Left to
+// itself the C library raises its threshold after the first such free and keeps later ones in
+// the loading workers' heaps, a third more memory held for the rest of the game.
+void ReturnLargeBuffers() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBuffer = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBuffer);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBuffers();
     const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::cerr << "tessel: " << parsed.error << "\n" << app::Usage();
