@@ -60,7 +60,7 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
            "  --automation        read commands from standard input, headless (step N, press X Y,\n"
            "                      move X Y, release, back, background, foreground, state,\n"
-           "                      screenshot FILE, quit)\n"
+           "                      resize W H, screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --fps               show the frame time and rate at the top left\n"

@@ -80,6 +80,10 @@ std::uint64_t Seed(const Options& o) {
 // The window's last fullscreen choice, 1 or 0 (a --fullscreen start alone does not change it).
 constexpr std::string_view kFullscreenKey = "fullscreen";
 
+// A screen's sides, as --size takes them.
+constexpr int kMinScreenSide = 64;
+constexpr int kMaxScreenSide = 8192;
+
 // One command stays short enough that the next one (quit among them) is read in time.
 constexpr long kMaxStep = 1'000'000;
 
@@ -158,17 +162,12 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    // A browser's page and a desktop window change size under the game; the headless screen
-    // never does.
+    // A browser's page and a desktop window change size under the game, and automation's
+    // `resize` changes the headless screen's.
     tessel::RegisterScenes(*engine_, {.fps = options_.fps,
                                       .demo = options_.demo,
                                       .demoSpeed = options_.demoSpeed,
-#ifdef __EMSCRIPTEN__
-                                      .refit = true
-#else
-                                      .refit = window_ != nullptr
-#endif
-                                     });
+                                      .refit = true});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -288,6 +287,8 @@ std::string Session::Run(std::string_view line) {
             h.Move(p.x, p.y);
     } else if (cmd == "mode") {
         return RunMode(words);
+    } else if (cmd == "resize") {
+        return RunResize(words);
     } else if (cmd == "screenshot") {
         const std::string path(After(line, cmd));
         if (path.empty())
@@ -321,6 +322,22 @@ std::string Session::Run(std::string_view line) {
     } else {
         return "error: unknown command: " + std::string(Trim(line));
     }
+    return "ok";
+}
+
+// The screen at another size, as a window resized: the game fits it as a fresh start would.
+std::string Session::RunResize(const std::vector<std::string_view>& words) {
+    int w = 0, h = 0;
+    if (words.size() != 3 || !ReadWhole(words[1], w) || !ReadWhole(words[2], h) ||
+        w < kMinScreenSide || h < kMinScreenSide || w > kMaxScreenSide || h > kMaxScreenSide)
+        return "error: resize takes W H, each a whole number from 64 to 8192";
+#ifdef __EMSCRIPTEN__
+    web_->Resize(w, h);
+#else
+    if (!headless_->Resize(w, h))
+        return "error: could not make a screen of " + std::to_string(w) + "x" + std::to_string(h) +
+               " (SDL: " + SDL_GetError() + ")";
+#endif
     return "ok";
 }
 
