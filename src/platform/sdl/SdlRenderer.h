@@ -70,6 +70,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     void SetGlyphCopies(bool on) { glyphCopies_ = on; }
     // Frames drawn only around their changes.
     std::uint64_t framesPartial() const { return framesPartial_; }
+    // Where the last frame drawn only around its changes drew.
+    const engine::DirtyRegions& partialRegions() const { return regions_; }
     // Colour meshes kept drawn in textures of their own.
     std::size_t meshCopies() const;
     // Leading commands of the frame kept drawn in the layer cache (0: none).

@@ -101,8 +101,20 @@
         removeRunDependency("store");
       });
     }],
+    // How the frame is drawn: auto (the CPU where WebGL would be drawn by it), gpu or software.
+    tesselRenderer: query.get("renderer") || "auto",
     tesselSyncStore: syncStore,
-    tesselStarted(address) { app = address; fit(); say(""); },
+    tesselStarted(address) {
+      app = address;
+      // ?board=TEXT&store=memory (tests and tools): the game starts from that saved game.
+      const board = query.get("board");
+      if (board !== null) {
+        const said = Module.ccall("tessel_board", "string", ["number", "string"], [app, board]);
+        if (said !== "ok") console.warn("tessel: " + said);
+      }
+      fit();
+      say("");
+    },
     tesselReady() { window.tessel.readyAt = performance.now(); readyDone(); },
     tesselFailed(why) { say("Tessel cannot start: " + why); },
     tesselLeave() {
@@ -114,6 +126,8 @@
   window.tessel = {
     ready,
     durable,
+    // "gpu" (WebGL) or "software" (the CPU, onto a 2D canvas), once the game runs.
+    get drawing() { return Module.tesselDrawing; },
     command(line) {
       if (!app) return "error: the game is still loading";
       return Module.ccall("tessel_command", "string", ["number", "string"], [app, String(line)]);

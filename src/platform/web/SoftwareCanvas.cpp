@@ -1,0 +1,144 @@
+#include "platform/web/SoftwareCanvas.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// ARGB8888 as the frame holds it to the canvas's RGBA bytes, opaque: a screen has no holes.
+std::uint32_t ToCanvas(std::uint32_t argb) {
+    return 0xFF000000u | (argb & 0x0000FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+// A frame of its own: the surface, the CPU's renderer on it and our renderer over that.
+struct Frame {
+    SdlPtr<SDL_Surface, SDL_FreeSurface> surface;
+    SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+Frame MakeFrame(int width, int height, const std::vector<engine::Image>& images) {
+    Frame f;
+    f.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!f.surface)
+        throw std::runtime_error(std::string("cannot make the frame for the canvas (SDL: ") +
+                                 SDL_GetError() + ")");
+    f.sdl.reset(SDL_CreateSoftwareRenderer(f.surface.get()));
+    if (!f.sdl)
+        throw std::runtime_error(std::string("cannot draw the frame for the canvas (SDL: ") +
+                                 SDL_GetError() + ")");
+    f.renderer = std::make_unique<SdlRenderer>(f.sdl.get());
+    f.renderer->SetSoftwareTarget(f.surface.get());
+    // Ids are handed out in order: made again in the same order, each gets its old one.
+    for (std::size_t id = 0; id < images.size(); ++id)
+        if (f.renderer->CreateTexture(images[id]) != static_cast<engine::TextureId>(id))
+            throw std::runtime_error("cannot make the textures again for the resized canvas");
+    return f;
+}
+
+}  // namespace
+
+SoftwareCanvas::SoftwareCanvas(int width, int height) {
+    Build(width, height);
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+    renderer_.reset();
+    sdl_.reset();
+    surface_.reset();
+}
+
+void SoftwareCanvas::Build(int width, int height) {
+    Frame f = MakeFrame(std::max(1, width), std::max(1, height), images_);
+    renderer_.reset();
+    sdl_.reset();
+    surface_ = std::move(f.surface);
+    sdl_ = std::move(f.sdl);
+    renderer_ = std::move(f.renderer);
+}
+
+void SoftwareCanvas::Resize(int width, int height) {
+    if (width == surface_->w && height == surface_->h)
+        return;
+    // Out of memory, the game goes on at the old size (the browser scales the canvas).
+    try {
+        Build(width, height);
+    } catch (const std::exception& e) {
+        std::cerr << "warning: " << e.what() << "; the game keeps its " << surface_->w << "x"
+                  << surface_->h << " frame\n";
+    }
+}
+
+engine::Vec2 SoftwareCanvas::size() const {
+    return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+}
+
+void SoftwareCanvas::Present(const engine::DrawList& list) {
+    const std::uint64_t partialBefore = renderer_->framesPartial();
+    renderer_->Present(list);
+    pixelsPut_ = 0;
+    if (!renderer_->lastFrameShown())
+        return;
+    if (renderer_->framesPartial() != partialBefore) {
+        for (const engine::PixelRect& r : renderer_->partialRegions())
+            PutOnCanvas({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    } else {
+        PutOnCanvas({0, 0, surface_->w, surface_->h});
+    }
+}
+
+void SoftwareCanvas::PutOnCanvas(const SDL_Rect& r) {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    SDL_Rect box{};
+    if (!SDL_IntersectRect(&r, &whole, &box))
+        return;
+    rgba_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+    const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
+    for (int y = 0; y < box.h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               pixels + static_cast<std::ptrdiff_t>(box.y + y) * surface_->pitch) +
+                           box.x;
+        std::uint32_t* to = rgba_.data() + static_cast<std::ptrdiff_t>(y) * box.w;
+        for (int x = 0; x < box.w; ++x)
+            to[x] = ToCanvas(from[x]);
+    }
+    EM_ASM(
+        {
+            let ctx = Module.tesselContext;
+            if (!ctx || ctx.canvas != = Module.canvas) {
+                ctx = Module.canvas.getContext("2d", {alpha : false});
+                Module.tesselContext = ctx;
+            }
+            if (!ctx)
+                return;
+            const pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
+            ctx.putImageData(new ImageData(pixels, $1, $2), $3, $4);
+        },
+        rgba_.data(), box.w, box.h, box.x, box.y);
+    pixelsPut_ += static_cast<std::int64_t>(box.w) * box.h;
+}
+
+bool SoftwareCanvas::Screenshot(const std::string& path) {
+    return renderer_->Screenshot(path);
+}
+
+engine::TextureId SoftwareCanvas::CreateTexture(const engine::Image& image) {
+    const engine::TextureId id = renderer_->CreateTexture(image);
+    if (id != engine::kNoTexture) {
+        images_.resize(std::max(images_.size(), static_cast<std::size_t>(id) + 1));
+        images_[static_cast<std::size_t>(id)] = image;
+    }
+    return id;
+}
+
+engine::Vec2 SoftwareCanvas::TextureSize(engine::TextureId id) const {
+    return renderer_->TextureSize(id);
+}
+
+}  // namespace platform
