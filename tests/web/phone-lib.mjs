@@ -95,8 +95,9 @@ export class Phone {
   }
   async client(x, y) { return this.page.evaluate((x, y) => window.tessel.clientPoint(x, y), x, y); }
 
-  // A real touch: down on the slot, a drag to where the main block lands on (row, col), up.
-  async drag(slot, row, col, steps = 12) {
+  // A real touch: down on the slot, a drag to where the main block lands on (row, col), up
+  // (`beforeRelease` runs just before the finger lifts).
+  async drag(slot, row, col, steps = 12, beforeRelease = async () => {}) {
     const s = await this.state();
     const t = s.tray[slot];
     const from = await this.client(t.screen[0], t.screen[1]);
@@ -110,6 +111,7 @@ export class Phone {
       await pause(25);
     }
     await pause(300);  // the pick-up growth is over
+    await beforeRelease();
     await touch.touchEnd();
   }
 
