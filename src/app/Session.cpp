@@ -198,7 +198,9 @@ void Session::MakeServices() {
         share_ = std::move(recorded);
     } else {
 #if defined(__EMSCRIPTEN__)
-        share_ = std::make_unique<platform::WebShare>();
+        auto web = std::make_unique<platform::WebShare>();
+        webShare_ = web.get();
+        share_ = std::move(web);
 #elif defined(__ANDROID__)
         share_ = std::make_unique<platform::AndroidShare>();
 #else
@@ -355,6 +357,16 @@ std::string Session::RunMode(const std::vector<std::string_view>& words) {
     return why.empty() ? "ok" : "error: " + why;
 }
 
+std::vector<std::string> Session::TakeShared() {
+    if (recordedShare_)
+        return recordedShare_->TakeShared();
+#ifdef __EMSCRIPTEN__
+    if (webShare_)
+        return webShare_->TakeShared();
+#endif
+    return {};
+}
+
 std::string Session::RunBare(std::string_view cmd) {
     platform::ScriptedInput& h = *input_;
     if (cmd == "release") {
@@ -378,8 +390,7 @@ std::string Session::RunBare(std::string_view cmd) {
             state["buttons"] = nlohmann::json::array();
         }
         state["opened"] = h.TakeOpened();
-        state["shared"] =
-            recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
+        state["shared"] = TakeShared();
         return state.dump();
     } else if (cmd == "quit") {
         quit_ = true;

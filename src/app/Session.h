@@ -21,6 +21,7 @@ class RecordedShare;
 class ScriptedInput;
 class SqliteStore;
 class WebPlatform;
+class WebShare;
 }  // namespace platform
 
 namespace app {
@@ -73,6 +74,8 @@ class Session {
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
     void MakeServices();
+    // The texts shared since the last call, where they are kept (headless, the browser).
+    std::vector<std::string> TakeShared();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -90,6 +93,9 @@ class Session {
     std::unique_ptr<platform::HouseAds> ads_;
     std::unique_ptr<engine::ShareSheet> share_;
     platform::RecordedShare* recordedShare_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    platform::WebShare* webShare_ = nullptr;
+#endif
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
     bool keptFullscreen_ = false;
