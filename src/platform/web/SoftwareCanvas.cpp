@@ -111,7 +111,7 @@ void SoftwareCanvas::PutOnCanvas(const SDL_Rect& r) {
     EM_ASM(
         {
             let ctx = Module.tesselContext;
-            if (!ctx || ctx.canvas != = Module.canvas) {
+            if (!ctx || ctx.canvas != Module.canvas) {
                 ctx = Module.canvas.getContext("2d", {alpha : false});
                 Module.tesselContext = ctx;
             }

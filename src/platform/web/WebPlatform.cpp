@@ -22,9 +22,9 @@ constexpr double kMaxFrameSeconds = 0.1;
 bool CpuDraws() {
     return EM_ASM_INT({
                const wanted = String(Module.tesselRenderer || "auto");
-               if (wanted == = "software")
+               if (wanted == "software")
                    return 1;
-               if (wanted == = "gpu")
+               if (wanted == "gpu")
                    return 0;
                try {
                    const gl = document.createElement("canvas").getContext("webgl");
