@@ -35,7 +35,9 @@ bool CpuDraws() {
                    const lose = gl.getExtension("WEBGL_lose_context");
                    if (lose)
                        lose.loseContext();
-                   return / SwiftShader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
+                   const cpu = [ "swiftshader", "llvmpipe", "softpipe", "software" ];
+                   return cpu.some(function(w) { return name.toLowerCase().indexOf(w) >= 0; }) ? 1
+                                                                                               : 0;
                } catch (e) {
                    return 0;
                }
