@@ -35,9 +35,11 @@ bool CpuDraws() {
                    const lose = gl.getExtension("WEBGL_lose_context");
                    if (lose)
                        lose.loseContext();
-                   const cpu = [ "swiftshader", "llvmpipe", "softpipe", "software" ];
-                   return cpu.some(function(w) { return name.toLowerCase().indexOf(w) >= 0; }) ? 1
-                                                                                               : 0;
+                   const named = name.toLowerCase();
+                   return (named.indexOf("swiftshader") >= 0 || named.indexOf("llvmpipe") >= 0 ||
+                           named.indexOf("softpipe") >= 0 || named.indexOf("software") >= 0)
+                              ? 1
+                              : 0;
                } catch (e) {
                    return 0;
                }
