@@ -47,6 +47,13 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     engine::TextureId CreateTexture(const engine::Image& image) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;
+    // Textures made so far (their ids run from 0).
+    std::size_t textureCount() const { return textures_.size(); }
+    // In software, a texture's pixels as they were made; null otherwise.
+    const SDL_Surface* TexturePixels(engine::TextureId id) const {
+        const auto i = static_cast<std::size_t>(id);
+        return id >= 0 && i < texturePixels_.size() ? texturePixels_[i].get() : nullptr;
+    }
 
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return atlases_.size(); }

@@ -23,7 +23,28 @@ struct Frame {
     std::unique_ptr<SdlRenderer> renderer;
 };
 
-Frame MakeFrame(int width, int height, const std::vector<engine::Image>& images) {
+// Every texture of `from` made again in `to`, from the pixels it keeps. Ids are handed out
+// in order: made in the same order, each gets its old one.
+void CopyTextures(const SdlRenderer& from, SdlRenderer& to) {
+    engine::Image image;
+    for (std::size_t i = 0; i < from.textureCount(); ++i) {
+        const auto id = static_cast<engine::TextureId>(i);
+        const SDL_Surface* pixels = from.TexturePixels(id);
+        if (!pixels)
+            throw std::runtime_error("the textures' pixels are not kept");
+        image.width = pixels->w;
+        image.height = pixels->h;
+        image.rgba.resize(static_cast<std::size_t>(pixels->w) * pixels->h * 4);
+        if (SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
+                              pixels->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                              pixels->w * 4) != 0 ||
+            to.CreateTexture(image) != id)
+            throw std::runtime_error("cannot make the textures again for the resized canvas");
+    }
+}
+
+// `from`: the frame being replaced, whose textures are made again in the new one.
+Frame MakeFrame(int width, int height, const SdlRenderer* from) {
     Frame f;
     f.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!f.surface)
@@ -35,10 +56,8 @@ Frame MakeFrame(int width, int height, const std::vector<engine::Image>& images)
                                  SDL_GetError() + ")");
     f.renderer = std::make_unique<SdlRenderer>(f.sdl.get());
     f.renderer->SetSoftwareTarget(f.surface.get());
-    // Ids are handed out in order: made again in the same order, each gets its old one.
-    for (std::size_t id = 0; id < images.size(); ++id)
-        if (f.renderer->CreateTexture(images[id]) != static_cast<engine::TextureId>(id))
-            throw std::runtime_error("cannot make the textures again for the resized canvas");
+    if (from)
+        CopyTextures(*from, *f.renderer);
     return f;
 }
 
@@ -55,7 +74,7 @@ SoftwareCanvas::~SoftwareCanvas() {
 }
 
 void SoftwareCanvas::Build(int width, int height) {
-    Frame f = MakeFrame(std::max(1, width), std::max(1, height), images_);
+    Frame f = MakeFrame(std::max(1, width), std::max(1, height), renderer_.get());
     renderer_.reset();
     sdl_.reset();
     surface_ = std::move(f.surface);
@@ -129,12 +148,7 @@ bool SoftwareCanvas::Screenshot(const std::string& path) {
 }
 
 engine::TextureId SoftwareCanvas::CreateTexture(const engine::Image& image) {
-    const engine::TextureId id = renderer_->CreateTexture(image);
-    if (id != engine::kNoTexture) {
-        images_.resize(std::max(images_.size(), static_cast<std::size_t>(id) + 1));
-        images_[static_cast<std::size_t>(id)] = image;
-    }
-    return id;
+    return renderer_->CreateTexture(image);
 }
 
 engine::Vec2 SoftwareCanvas::TextureSize(engine::TextureId id) const {

@@ -47,9 +47,7 @@ class SoftwareCanvas final : public engine::Renderer, public engine::TextureFact
     SdlPtr<SDL_Surface, SDL_FreeSurface> surface_;
     SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl_;
     std::unique_ptr<SdlRenderer> renderer_;  // after sdl_: its textures go first
-    // Every texture's pixels by id, to make it again at a new size.
-    std::vector<engine::Image> images_;
-    std::vector<std::uint32_t> rgba_;  // a region's pixels in the canvas's byte order
+    std::vector<std::uint32_t> rgba_;        // a region's pixels in the canvas's byte order
     std::int64_t pixelsPut_ = 0;
 };
 
