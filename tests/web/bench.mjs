@@ -137,9 +137,10 @@ async function sixLineClear() {
     await set.drag(0, r, c, 12, () => startFrames(set));
     await pause(1500);
     frames = await stopFrames(set);
-    const after = await set.state();
-    if (after.board.cells.flat().some((cell) => cell !== -1)) {
-      console.log("six-line clear: the lines did not clear");
+    const empty = (s) => s.board.cells.flat().every((cell) => cell === -1);
+    const after = await set.waitFor(empty, "the six lines cleared", 5000).catch(() => set.state());
+    if (!empty(after)) {
+      console.log(`six-line clear: the lines did not clear (board ${JSON.stringify(after.board.cells)}, tray ${after.tray[0].state})`);
       return null;
     }
     return frames;
