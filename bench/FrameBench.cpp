@@ -161,7 +161,7 @@ struct Game {
                     std::fprintf(stderr, "slow frame %zu: %.2f ms, %s, cached %zu of %zu\n",
                                  times->ms.size(), times->ms.back(),
                                  State()["state"].get<std::string>().c_str(),
-                                 h.sdlRenderer().cachedCommands(),
+                                 h.sdlRenderer().softwareFrame()->cachedCommands(),
                                  session.engine().lastDrawList().commands.size());
             }
         }

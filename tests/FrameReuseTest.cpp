@@ -96,7 +96,7 @@ TEST(FrameReuse, AFrameLikeTheLastIsNeitherDrawnNorShownUntilTheScreenIsStale) {
 TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
     for (bool partial : {false, true}) {
         Target reused;
-        reused.renderer.SetPartialRedraw(partial);
+        reused.renderer.softwareFrame()->SetPartialRedraw(partial);
         // Several frames in a row, so the layer cache and the scaled copies come into use.
         for (float moved : {0.0f, 0.0f, 2.0f, 4.5f, 4.5f, 7.0f}) {
             DrawList list = Frame(reused.sprite, moved);
@@ -106,10 +106,12 @@ TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
             EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "moved " << moved;
         }
         if (partial)
-            EXPECT_EQ(reused.renderer.framesPartial(), 3u) << "each move drew only around it";
+            EXPECT_EQ(reused.renderer.softwareFrame()->framesPartial(), 3u)
+                << "each move drew only around it";
         else
-            EXPECT_GT(reused.renderer.cachedCommands(), 0u) << "the bottom layers were kept";
-        EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
+            EXPECT_GT(reused.renderer.softwareFrame()->cachedCommands(), 0u)
+                << "the bottom layers were kept";
+        EXPECT_GT(reused.renderer.softwareFrame()->scaledSprites(0)->copies(), 0u);
     }
 }
 
@@ -240,7 +242,7 @@ TEST(FrameReuse, CopiedGlyphsGiveThePixelsOfGlyphTriangles) {
         t.renderer.Present(list);
     };
     Target copies, triangles;
-    triangles.renderer.SetGlyphCopies(false);
+    triangles.renderer.softwareFrame()->SetGlyphCopies(false);
     draw(copies);
     draw(triangles);
     EXPECT_TRUE(copies.Pixels() == triangles.Pixels());
@@ -288,7 +290,7 @@ TEST(FrameReuse, AKeptColourMeshGivesThePixelsOfSdlsOwnDraw) {
             EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list))
                 << "alpha " << alpha << " frame " << frame;
         }
-        EXPECT_EQ(ours.renderer.meshCopies(), 1u) << "the bands were kept drawn";
+        EXPECT_EQ(ours.renderer.softwareFrame()->meshCopies(), 1u) << "the bands were kept drawn";
     }
 }
 

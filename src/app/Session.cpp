@@ -136,7 +136,8 @@ Session::Session(const Options& options) : options_(options) {
     OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
 #ifdef __EMSCRIPTEN__
-    web_ = std::make_unique<platform::WebPlatform>(options_.width, options_.height);
+    web_ =
+        std::make_unique<platform::WebPlatform>(options_.width, options_.height, options_.renderer);
     platform_ = web_.get();
     input_ = web_.get();
 #else
@@ -146,8 +147,8 @@ Session::Session(const Options& options) : options_(options) {
         input_ = headless_.get();
     } else {
         const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
-        window_ =
-            std::make_unique<platform::SdlPlatform>(options_.width, options_.height, fullscreen);
+        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height,
+                                                          fullscreen, options_.renderer);
         platform_ = window_.get();
         keptFullscreen_ = window_->fullscreen();
     }
@@ -245,9 +246,11 @@ void Session::FinalScreenshot() {
 
 std::string Session::FrameStatsLine() const {
 #ifdef __EMSCRIPTEN__
-    return web_->frameStats().Summary();
+    return web_->frameStats().Summary() + "\nrenderer: " + web_->rendererChoice().reason;
 #else
-    return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+    if (headless_)
+        return headless_->frameStats().Summary() + "\nrenderer: software, headless";
+    return window_->frameStats().Summary() + "\nrenderer: " + window_->rendererChoice().reason;
 #endif
 }
 

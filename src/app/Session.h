@@ -60,7 +60,7 @@ class Session {
     }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
-    // The frames run and shown so far, as one line (--frame-stats).
+    // The frames run and shown so far, and a line on how the screen is drawn (--frame-stats).
     std::string FrameStatsLine() const;
 
   private:

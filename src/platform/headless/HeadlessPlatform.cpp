@@ -22,7 +22,7 @@ HeadlessPlatform::HeadlessPlatform(int width, int height, double step) : step_(s
                                  SDL_GetError() + ")");
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
-    renderer_->SetSoftwareTarget(surface_.get());
+    renderer_->softwareFrame()->SetTarget(surface_.get());
     script_.reserve(64);
 }
 

@@ -26,10 +26,11 @@ struct Frame {
 // Every texture of `from` made again in `to`, from the pixels it keeps. Ids are handed out
 // in order: made in the same order, each gets its old one.
 void CopyTextures(const SdlRenderer& from, SdlRenderer& to) {
+    const SdlTextures& textures = from.sdlTextures();
     engine::Image image;
-    for (std::size_t i = 0; i < from.textureCount(); ++i) {
+    for (std::size_t i = 0; i < textures.count(); ++i) {
         const auto id = static_cast<engine::TextureId>(i);
-        const SDL_Surface* pixels = from.TexturePixels(id);
+        const SDL_Surface* pixels = textures.Pixels(id);
         if (!pixels)
             throw std::runtime_error("the textures' pixels are not kept");
         image.width = pixels->w;
@@ -55,7 +56,9 @@ Frame MakeFrame(int width, int height, const SdlRenderer* from) {
         throw std::runtime_error(std::string("cannot draw the frame for the canvas (SDL: ") +
                                  SDL_GetError() + ")");
     f.renderer = std::make_unique<SdlRenderer>(f.sdl.get());
-    f.renderer->SetSoftwareTarget(f.surface.get());
+    if (!f.renderer->softwareFrame())
+        throw std::runtime_error("SDL's software renderer does not say it is one");
+    f.renderer->softwareFrame()->SetTarget(f.surface.get());
     if (from)
         CopyTextures(*from, *f.renderer);
     return f;
@@ -99,17 +102,12 @@ engine::Vec2 SoftwareCanvas::size() const {
 }
 
 void SoftwareCanvas::Present(const engine::DrawList& list) {
-    const std::uint64_t partialBefore = renderer_->framesPartial();
     renderer_->Present(list);
     pixelsPut_ = 0;
     if (!renderer_->lastFrameShown())
         return;
-    if (renderer_->framesPartial() != partialBefore) {
-        for (const engine::PixelRect& r : renderer_->partialRegions())
-            PutOnCanvas({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
-    } else {
-        PutOnCanvas({0, 0, surface_->w, surface_->h});
-    }
+    for (const SDL_Rect& r : renderer_->softwareFrame()->changedRects())
+        PutOnCanvas(r);
 }
 
 void SoftwareCanvas::PutOnCanvas(const SDL_Rect& r) {

@@ -16,34 +16,38 @@ namespace platform {
 namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
-// Where WebGL would itself be drawn by the CPU (SwiftShader, llvmpipe), or is missing, the
-// CPU drawing only what changed is much quicker: WebGL draws and sends the whole screen each
-// frame. The page's `renderer` option (auto, gpu, software) can also say which.
-bool CpuDraws() {
-    return EM_ASM_INT({
-               const wanted = String(Module.tesselRenderer || "auto");
-               if (wanted == "software")
-                   return 1;
-               if (wanted == "gpu")
-                   return 0;
-               try {
-                   const gl = document.createElement("canvas").getContext("webgl");
-                   if (!gl)
-                       return 1;
-                   const info = gl.getExtension("WEBGL_debug_renderer_info");
-                   const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-                   const lose = gl.getExtension("WEBGL_lose_context");
-                   if (lose)
-                       lose.loseContext();
-                   const named = name.toLowerCase();
-                   return (named.indexOf("swiftshader") >= 0 || named.indexOf("llvmpipe") >= 0 ||
-                           named.indexOf("softpipe") >= 0 || named.indexOf("software") >= 0)
-                              ? 1
-                              : 0;
-               } catch (e) {
-                   return 0;
-               }
-           }) != 0;
+// What the browser's WebGL names as its renderer (WEBGL_debug_renderer_info), on a canvas of
+// its own; false when the page has no WebGL.
+bool WebGlRenderer(std::string& name) {
+    char buffer[256] = {};
+    const int got = EM_ASM_INT(
+        {
+            try {
+                const gl = document.createElement("canvas").getContext("webgl");
+                if (!gl)
+                    return -1;
+                const info = gl.getExtension("WEBGL_debug_renderer_info");
+                const named = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+                const lose = gl.getExtension("WEBGL_lose_context");
+                if (lose)
+                    lose.loseContext();
+                stringToUTF8(named, $0, $1);
+                return 1;
+            } catch (e) {
+                return -1;
+            }
+        },
+        buffer, static_cast<int>(sizeof buffer));
+    name = buffer;
+    return got > 0;
+}
+
+// Where WebGL is itself drawn by the CPU (SwiftShader), or missing, the CPU drawing only what
+// changed is much quicker: WebGL draws and sends the whole screen every frame.
+RendererChoice ChooseDrawing(RendererMode mode) {
+    std::string name;
+    const bool webgl = mode != RendererMode::Software && WebGlRenderer(name);
+    return ChooseRenderer(mode, webgl ? "webgl" : "", name);
 }
 
 void SayDrawing(bool software) {
@@ -68,7 +72,7 @@ std::unique_ptr<SdlAudio> OpenAudio() {
 }
 }  // namespace
 
-WebPlatform::WebPlatform(int width, int height) {
+WebPlatform::WebPlatform(int width, int height, RendererMode mode) {
     // The page hands the game its back key (Escape, the browser's back); every other key
     // stays with the browser.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
@@ -81,8 +85,11 @@ WebPlatform::WebPlatform(int width, int height) {
     if (!window_)
         throw std::runtime_error(std::string("cannot use the page's canvas (SDL: ") +
                                  SDL_GetError() + ")");
-    if (!CpuDraws())
+    choice_ = ChooseDrawing(mode);
+    if (!choice_.software)
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!choice_.software && !sdlRenderer_)
+        choice_ = {true, "software, WebGL could not be used on the canvas"};
     if (sdlRenderer_) {
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
     } else {
@@ -90,6 +97,7 @@ WebPlatform::WebPlatform(int width, int height) {
         canvas_ = std::make_unique<SoftwareCanvas>(size.x, size.y);
     }
     SayDrawing(software());
+    std::cout << "renderer: " << choice_.reason << "\n";
     sdlAudio_ = OpenAudio();
     if (!sdlAudio_)
         silentAudio_ = std::make_unique<NullAudio>();

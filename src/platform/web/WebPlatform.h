@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
 #include "platform/FrameStats.h"
+#include "platform/RendererChoice.h"
 #include "platform/ScriptedInput.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
@@ -23,11 +24,11 @@ namespace platform {
 // as the finger, the browser's back and Escape as the back key, the page hidden as the
 // background. The browser owns the loop: a frame takes as long as it took, nothing is waited.
 // The frame is drawn with WebGL, or by the CPU where WebGL would be drawn by the CPU anyway
-// (the page's `renderer` option: auto, gpu or software).
+// (--renderer, the page's `renderer` option: auto, gpu or software).
 class WebPlatform final : public engine::Platform, public ScriptedInput {
   public:
     // Size in CSS pixels. Throws std::runtime_error when the canvas cannot be drawn on.
-    WebPlatform(int width, int height);
+    WebPlatform(int width, int height, RendererMode mode = RendererMode::Auto);
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
     ~WebPlatform() override;
@@ -57,8 +58,9 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     std::vector<std::string> TakePlayed() override { return recording_->TakePlayed(); }
     std::vector<std::string> TakeOpened() override;
     const FrameStats& frameStats() const { return stats_; }
-    // Whether the CPU draws the frame (else WebGL).
+    // Whether the CPU draws the frame (else WebGL), and why.
     bool software() const { return canvas_ != nullptr; }
+    const RendererChoice& rendererChoice() const { return choice_; }
 
   private:
     struct Pending {
@@ -85,6 +87,7 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     std::vector<Pending> pending_;
     std::vector<std::string> opened_;
     std::uint64_t lastFrameEnd_ = 0;
+    RendererChoice choice_;
 };
 
 }  // namespace platform

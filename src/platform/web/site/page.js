@@ -9,10 +9,11 @@
   let readyDone;
   const ready = new Promise((resolve) => { readyDone = resolve; });
 
-  // The query string as the command line: ?seed=5&ads=off&fps&demo.
+  // The query string as the command line: ?seed=5&ads=off&fps&demo&renderer=software.
   function argumentsOf(q) {
     const args = [];
-    const valued = { seed: "--seed", ads: "--ads", "demo-speed": "--demo-speed", "time-scale": "--time-scale" };
+    const valued = { seed: "--seed", ads: "--ads", "demo-speed": "--demo-speed", "time-scale": "--time-scale",
+                     renderer: "--renderer" };
     for (const [key, value] of q) {
       if (valued[key]) args.push(valued[key], value);
       else if (key === "fps" || key === "demo") args.push("--" + key);
@@ -101,8 +102,6 @@
         removeRunDependency("store");
       });
     }],
-    // How the frame is drawn: auto (the CPU where WebGL would be drawn by it), gpu or software.
-    tesselRenderer: query.get("renderer") || "auto",
     tesselSyncStore: syncStore,
     tesselStarted(address) {
       app = address;
