@@ -122,6 +122,19 @@ try {
     await lost.closeTab();
   }
 
+  // Without a store of its own, a board in the link is refused: the saved game stays.
+  const linked = await phone.openTab(`${server.url}?seed=5&ads=off&board=${encodeURIComponent(lostBoard())}`);
+  try {
+    const mine = await phone.state();
+    const opened = await linked.waitFor((s) => s.board.rows > 0, "the game in a tab with a board in its link");
+    await pause(300);
+    const s = await linked.state();
+    check(s.state !== "GameOver" && JSON.stringify(s.board.cells) === JSON.stringify(mine.board.cells),
+          `a board in the link without store=memory: the saved game is kept (${opened.state})`);
+  } finally {
+    await linked.closeTab();
+  }
+
   // Offline: the server gone, a reload still plays.
   await server.stop();
   await phone.reload();
