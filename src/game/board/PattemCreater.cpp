@@ -34,7 +34,7 @@ PattemCreater::PattemCreater()
       listPlus{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}},
       listW{{0, 1}, {0, 0}, {-1, 0}, {1, 1}, {-1, -1}} {}
 
-const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) const {
+const std::vector<Cell>* PattemCreater::GetPattemList(TypePattem::Type type) const {
     using T = TypePattem::Type;
     switch (type) {
         case T::O0:
@@ -75,21 +75,21 @@ const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) con
 
 std::vector<CubeUnit*> PattemCreater::CreatePattem(TypePattem::Type type, engine::Vec2 pos,
                                                    float scale) {
-    const std::vector<Vec2>* pattemList = GetPattemList(type);
+    const std::vector<Cell>* pattemList = GetPattemList(type);
     if (pattemList == nullptr) {
         return {};
     }
     return Create(*pattemList, type, pos, scale);
 }
 
-std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Vec2>& pattemList,
+std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Cell>& pattemList,
                                              TypePattem::Type thisType, engine::Vec2 pos,
                                              float scale) {
     std::vector<CubeUnit*> result;
     result.reserve(pattemList.size());
     // One colour for the whole piece.
     const SpriteData colour = MainObjControl::Instant()->colorControl->GetRandSpriteData();
-    for (const Vec2& offset : pattemList) {
+    for (const Cell& offset : pattemList) {
         CubeUnit* cube = GetCube();
         result.push_back(cube);
         cube->thisType = thisType;
