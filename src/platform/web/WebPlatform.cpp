@@ -80,6 +80,14 @@ WebPlatform::WebPlatform(int width, int height, RendererMode mode) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the page's video (SDL: ") +
                                  SDL_GetError() + ")");
+    // At the page's own size from the start: the first fit then changes nothing (the CPU's
+    // frame would be made again at once).
+    const int pageWidth = EM_ASM_INT({ return Math.round(window.innerWidth); });
+    const int pageHeight = EM_ASM_INT({ return Math.round(window.innerHeight); });
+    if (pageWidth > 0 && pageHeight > 0) {
+        width = pageWidth;
+        height = pageHeight;
+    }
     window_.reset(SDL_CreateWindow("Tessel", 0, 0, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_)
