@@ -33,10 +33,15 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(tessel_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(tessel_engine PUBLIC src)
 
+file(GLOB_RECURSE RULES_SOURCES CONFIGURE_DEPENDS src/game/rules/*.cpp)
+add_library(tessel_rules STATIC ${RULES_SOURCES})
+target_include_directories(tessel_rules PUBLIC src)
+
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/game/rules/.*")
 add_library(tessel_game STATIC ${GAME_SOURCES})
 target_include_directories(tessel_game SYSTEM PUBLIC ${TESSEL_HOST_INCLUDE})
-target_link_libraries(tessel_game PUBLIC tessel_engine)
+target_link_libraries(tessel_game PUBLIC tessel_rules tessel_engine)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/share/AndroidShare\\.cpp$")

@@ -29,6 +29,8 @@ struct Options {
     platform::RendererMode renderer = platform::RendererMode::Auto;  // how the window draws
     std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;
+    // A run to check with the rules alone: a file, or "-" for standard input.
+    std::optional<std::string> replay;
 };
 
 struct ParseResult {

@@ -73,6 +73,8 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    // The run of the game on the board as one JSON line, or why there is none.
+    std::string RunOfGame() const;
     void MakeServices();
     // The texts shared since the last call, where they are kept (headless, the browser).
     std::vector<std::string> TakeShared();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/rules/Score.h"
+
 namespace tessel {
 
 // Game-wide constants and the line-score table.
@@ -10,7 +12,7 @@ struct GameDefine {
     static constexpr float pattemLightAlpha = 1.0f;
     // The score stops here: well inside an int, so a drop can never wrap it round negative,
     // and a saved game above it is damaged.
-    static constexpr int maxScore = 2'000'000'000;
+    static constexpr int maxScore = rules::kMaxScore;
 
     // Line bonus of one placement: 0, 10, 30, 60, 100, 150, 250, 500, then 1000;
     // a count below zero scores nothing.

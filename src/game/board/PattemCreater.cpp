@@ -13,26 +13,34 @@ namespace {
 // Where pooled blocks wait, out of view below the board.
 constexpr engine::Vec3 kParkPosition{0, -100, 0};
 
+// The catalogue keeps each block as (column, row).
+std::vector<Cell> CatalogueOf(TypePattem::Type type) {
+    std::vector<Cell> list;
+    for (const rules::Offset& offset : rules::Shape(type)) {
+        list.emplace_back(offset.col, offset.row);
+    }
+    return list;
+}
+
 }  // namespace
 
-// Offsets as (column, row).
 PattemCreater::PattemCreater()
-    : listO0{{0, 0}},
-      listO1{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-      listO2{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {1, 1}, {-1, 1}, {0, -1}, {1, -1}, {-1, -1}},
-      listI0{{0, 0}, {1, 0}},
-      listI1{{-1, 0}, {0, 0}, {1, 0}},
-      listI2{{-1, 0}, {0, 0}, {1, 0}, {2, 0}},
-      listI3{{-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}},
-      listL0{{1, 0}, {1, 1}, {0, 1}},
-      listL1{{-1, 0}, {0, 1}, {1, 1}, {-1, 1}, {-1, -1}},
-      listT0{{0, 1}, {0, 0}, {0, -1}, {-1, 0}},
-      listT1{{-1, 0}, {0, 0}, {1, 0}, {1, 1}, {1, -1}},
-      listLB0{{0, 1}, {0, 0}, {0, -1}, {1, -1}},
-      listZ0{{0, 1}, {0, 0}, {-1, 0}, {-1, -1}},
-      listU0{{0, 1}, {0, 0}, {0, -1}, {1, -1}, {1, 1}},
-      listPlus{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}},
-      listW{{0, 1}, {0, 0}, {-1, 0}, {1, 1}, {-1, -1}} {}
+    : listO0(CatalogueOf(TypePattem::Type::O0)),
+      listO1(CatalogueOf(TypePattem::Type::O1)),
+      listO2(CatalogueOf(TypePattem::Type::O2)),
+      listI0(CatalogueOf(TypePattem::Type::I0)),
+      listI1(CatalogueOf(TypePattem::Type::I1)),
+      listI2(CatalogueOf(TypePattem::Type::I2)),
+      listI3(CatalogueOf(TypePattem::Type::I3)),
+      listL0(CatalogueOf(TypePattem::Type::L0)),
+      listL1(CatalogueOf(TypePattem::Type::L1)),
+      listT0(CatalogueOf(TypePattem::Type::T0)),
+      listT1(CatalogueOf(TypePattem::Type::T1)),
+      listLB0(CatalogueOf(TypePattem::Type::LB0)),
+      listZ0(CatalogueOf(TypePattem::Type::Z0)),
+      listU0(CatalogueOf(TypePattem::Type::U0)),
+      listPlus(CatalogueOf(TypePattem::Type::Plus)),
+      listW(CatalogueOf(TypePattem::Type::W)) {}
 
 const std::vector<Cell>* PattemCreater::GetPattemList(TypePattem::Type type) const {
     using T = TypePattem::Type;

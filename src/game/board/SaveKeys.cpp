@@ -5,8 +5,8 @@ namespace tessel {
 namespace {
 
 SaveKeys WithPrefix(const std::string& prefix) {
-    return {prefix + "data",  prefix,          prefix + "colors", prefix + "seed",
-            prefix + "level", prefix + "date", prefix + "deal",   prefix + "streak"};
+    return {prefix + "data", prefix,          prefix + "colors", prefix + "seed", prefix + "level",
+            prefix + "date", prefix + "deal", prefix + "streak", prefix + "run"};
 }
 
 }  // namespace

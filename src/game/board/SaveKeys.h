@@ -14,6 +14,7 @@ struct SaveKeys {
     std::string flag;    // 1 while the text waits to be restored
     std::string colors;  // the tray pieces' palette IDs
     std::string seed, level, date, deal, streak;
+    std::string run;  // the moves of a daily or challenge game, as its run
 
     static SaveKeys For(ModeKind kind);
 };

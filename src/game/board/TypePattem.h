@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "game/rules/Deal.h"
+#include "game/rules/Piece.h"
 
 namespace engine {
 class Random;
@@ -15,117 +16,37 @@ namespace tessel {
 // The sixteen piece types and the weighted draw that gets harder as the score grows.
 class TypePattem {
   public:
-    enum class Type : std::int32_t {
-        O0,
-        O1,
-        O2,
-        I0,
-        I1,
-        I2,
-        I3,
-        L0,
-        L1,
-        T0,
-        T1,
-        LB0,
-        Z0,
-        U0,
-        Plus,
-        W
-    };
-    enum class Level : std::int32_t { Easy, Medium, Hard, Expert };
+    using Type = rules::PieceType;
+    using Level = rules::Level;
+    using Config = rules::Weight;
+    using Table = rules::WeightTable;
 
-    struct Config {
-        Type type;
-        int weight;
-    };
-    using Table = std::array<Config, 16>;
+    static constexpr int typeCount = rules::kPieceTypeCount;
+    static constexpr int mediumScore = rules::kMediumScore;
+    static constexpr int hardScore = rules::kHardScore;
+    static constexpr int expertScore = rules::kExpertScore;
 
-    static constexpr int typeCount = 16;
-    static constexpr int mediumScore = 350;
-    static constexpr int hardScore = 650;
-    static constexpr int expertScore = 1000;
-
-    // T0, LB0 and Z0 come before T1: the draw walks the rows in this order.
-    static constexpr Table ListEasy{{{Type::O0, 7},
-                                     {Type::O1, 10},
-                                     {Type::O2, 3},
-                                     {Type::I0, 11},
-                                     {Type::I1, 10},
-                                     {Type::I2, 10},
-                                     {Type::I3, 4},
-                                     {Type::L0, 10},
-                                     {Type::L1, 4},
-                                     {Type::T0, 3},
-                                     {Type::LB0, 3},
-                                     {Type::Z0, 0},
-                                     {Type::T1, 0},
-                                     {Type::U0, 0},
-                                     {Type::Plus, 0},
-                                     {Type::W, 0}}};
-    static constexpr Table ListMedium{{{Type::O0, 6},
-                                       {Type::O1, 9},
-                                       {Type::O2, 4},
-                                       {Type::I0, 9},
-                                       {Type::I1, 10},
-                                       {Type::I2, 10},
-                                       {Type::I3, 6},
-                                       {Type::L0, 10},
-                                       {Type::L1, 5},
-                                       {Type::T0, 4},
-                                       {Type::LB0, 4},
-                                       {Type::Z0, 4},
-                                       {Type::T1, 0},
-                                       {Type::U0, 0},
-                                       {Type::Plus, 0},
-                                       {Type::W, 0}}};
-    static constexpr Table ListHard{{{Type::O0, 7},
-                                     {Type::O1, 9},
-                                     {Type::O2, 3},
-                                     {Type::I0, 9},
-                                     {Type::I1, 10},
-                                     {Type::I2, 10},
-                                     {Type::I3, 5},
-                                     {Type::L0, 10},
-                                     {Type::L1, 4},
-                                     {Type::T0, 5},
-                                     {Type::LB0, 4},
-                                     {Type::Z0, 6},
-                                     {Type::T1, 0},
-                                     {Type::U0, 2},
-                                     {Type::Plus, 2},
-                                     {Type::W, 0}}};
-    static constexpr Table ListExpert{{{Type::O0, 7},
-                                       {Type::O1, 11},
-                                       {Type::O2, 2},
-                                       {Type::I0, 11},
-                                       {Type::I1, 11},
-                                       {Type::I2, 10},
-                                       {Type::I3, 4},
-                                       {Type::L0, 10},
-                                       {Type::L1, 3},
-                                       {Type::T0, 6},
-                                       {Type::LB0, 6},
-                                       {Type::Z0, 6},
-                                       {Type::T1, 3},
-                                       {Type::U0, 3},
-                                       {Type::Plus, 2},
-                                       {Type::W, 2}}};
+    static constexpr const Table& ListEasy = rules::kEasyWeights;
+    static constexpr const Table& ListMedium = rules::kMediumWeights;
+    static constexpr const Table& ListHard = rules::kHardWeights;
+    static constexpr const Table& ListExpert = rules::kExpertWeights;
 
     // The tier the score has reached; the thresholds are strict.
-    static Level GetLevel(int score);
-    static const Table& GetList(Level level);
+    static Level GetLevel(int score) { return rules::LevelOf(score); }
+    static const Table& GetList(Level level) { return rules::WeightsOf(level); }
     static Type GetFixedRandomType(int score, engine::Random& random);
     static Type RandomWeight(std::span<const Config> list, engine::Random& random);
     // The walk of the weighted draw for one drawn value r in [0, total).
-    static Type TypeAtWeight(std::span<const Config> list, int r);
-    static int TotalWeight(std::span<const Config> list);
+    static Type TypeAtWeight(std::span<const Config> list, int r) {
+        return rules::TypeAtWeight(list, r);
+    }
+    static int TotalWeight(std::span<const Config> list) { return rules::TotalWeight(list); }
 
     // Unknown names read as O0.
-    static Type GetTypeFromString(std::string_view text);
+    static Type GetTypeFromString(std::string_view text) { return rules::TypeFromName(text); }
     // The type of that exact name, or nothing.
-    static std::optional<Type> FindType(std::string_view text);
-    static const char* Name(Type type);
+    static std::optional<Type> FindType(std::string_view text) { return rules::FindType(text); }
+    static const char* Name(Type type) { return rules::Name(type); }
 };
 
 }  // namespace tessel

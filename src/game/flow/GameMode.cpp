@@ -94,6 +94,38 @@ void GameMode::MoveCommitted(int lines, int score) {
     RequestSave();
 }
 
+void GameMode::RecordMove(const rules::Move& move, int score) {
+    if (!IsNormalPlay() || !run_)
+        return;
+    run_->moves.push_back(move);
+    run_->score = score;
+}
+
+// A new daily or challenge game starts its run from its seed.
+void GameMode::BeginRun() {
+    run_.reset();
+    if (!mode.Seeded())
+        return;
+    rules::Run run;
+    run.mode = mode.kind;
+    run.day = mode.kind == ModeKind::Daily ? mode.date : 0;
+    run.level = mode.kind == ModeKind::Challenge ? mode.level : 0;
+    run.seed = mode.seed;
+    run_ = std::move(run);
+}
+
+// A restored game goes on with the run kept beside it; one that does not fit its mode is lost
+// rather than trusted.
+void GameMode::ReadRun() {
+    run_.reset();
+    if (!mode.Seeded())
+        return;
+    rules::RunRead read = rules::ReadRun(Settings::ReadString(Keys().run));
+    if (read.run && read.run->mode == mode.kind && read.run->seed == mode.seed &&
+        read.run->level == (mode.kind == ModeKind::Challenge ? mode.level : 0))
+        run_ = std::move(read.run);
+}
+
 void GameMode::ResumeLast() {
     MoveOldSave();
     const int kind = Settings::ReadInt(kPlayModeKey);
@@ -162,6 +194,7 @@ void GameMode::NewGame() {
     streak = 0;
     ended_ = false;
     passed_ = false;
+    BeginRun();
     if (!IsNormalPlay())
         return;
     // Another day's or level's game kept under this mode's keys gives way to this one: it
@@ -181,6 +214,7 @@ void GameMode::ReadSaved() {
     streak = std::max(0, Settings::ReadInt(keys.streak));
     ended_ = false;
     passed_ = false;
+    ReadRun();
 }
 
 void GameMode::Restored(bool restored) {
@@ -242,6 +276,8 @@ std::vector<engine::KeyValue> GameMode::SavedModeValues() const {
                                          {keys.date, mode.date},
                                          {keys.deal, dealCount},
                                          {keys.streak, streak}};
+    if (mode.Seeded())
+        values.push_back({keys.run, run_ ? rules::FormatRun(*run_) : std::string()});
     if (mode.kind == ModeKind::Normal)
         values.push_back({kOldModeKey, 0});
     return values;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/board/ModeStats.h"
 #include "game/board/PlayMode.h"
 #include "game/board/SaveKeys.h"
+#include "game/rules/Run.h"
 
 namespace tessel {
 
@@ -50,6 +52,11 @@ class GameMode : public engine::Component {
     void DealDone();
     // A piece was dropped and the board, score and tray have taken it.
     void MoveCommitted(int lines, int score);
+    // The drop as a move of the game's run (daily and challenge games keep one).
+    void RecordMove(const rules::Move& move, int score);
+    // The run of the game on the board, or of the one that ended until the next starts;
+    // nothing in a normal game or when a restored game's run was lost.
+    const std::optional<rules::Run>& run() const { return run_; }
 
     // At start-up: the mode the player left the game in, as its save names it.
     void ResumeLast();
@@ -107,7 +114,11 @@ class GameMode : public engine::Component {
     // The score of the game kept under this kind's keys, waiting to be restored; 0 when none.
     int KeptScore(ModeKind kind) const;
 
+    void BeginRun();
+    void ReadRun();
+
     engine::Random draws_ = engine::Random::Portable(1);
+    std::optional<rules::Run> run_;
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;
     bool ended_ = false;

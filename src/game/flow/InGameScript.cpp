@@ -11,6 +11,7 @@
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
 #include "game/fx/ShowNumber.h"
+#include "game/rules/Score.h"
 
 namespace tessel {
 
@@ -18,8 +19,7 @@ namespace {
 
 // Points stop at the ceiling: a long game never wraps round to a negative score.
 int AddCapped(int score, std::int64_t points) {
-    const std::int64_t sum = std::int64_t{score} + points;
-    return static_cast<int>(std::min<std::int64_t>(sum, GameDefine::maxScore));
+    return rules::AddPoints(score, points);
 }
 
 }  // namespace

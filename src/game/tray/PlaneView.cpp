@@ -249,8 +249,9 @@ void PlaneView::CommitPattem() {
         nextViewerCtr->CheckUpdateNewPattem();
         GameMode* gameMode = MainObjControl::Instant()->gameMode;
         if (gameMode != nullptr && !tutorialEnds) {
-            gameMode->MoveCommitted(grid->lastLineCount,
-                                    MainCanvas::Main()->inGameScript->scoreInt);
+            const int score = MainCanvas::Main()->inGameScript->scoreInt;
+            gameMode->RecordMove({selected, mainRow, mainCol}, score);
+            gameMode->MoveCommitted(grid->lastLineCount, score);
         }
     }
     PlayDropSound(isCollect);

@@ -1,12 +1,12 @@
-#include "game/board/SaveText.h"
+#include "game/rules/SaveText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
 
-#include "game/board/GameDefine.h"
+#include "game/rules/Score.h"
 
-namespace tessel {
+namespace tessel::rules {
 
 namespace {
 
@@ -96,7 +96,7 @@ bool ParseSlot(std::string_view field, std::optional<SavedPiece>& slot) {
     if (!rotateTime) {
         return false;
     }
-    slot = SavedPiece{TypePattem::GetTypeFromString(parts[0]), *rotateTime};
+    slot = SavedPiece{TypeFromName(parts[0]), *rotateTime};
     return true;
 }
 
@@ -113,7 +113,7 @@ std::string FormatSaveText(const SavedGame& game) {
     for (const std::optional<SavedPiece>& slot : game.tray) {
         text += kFieldSeparator;
         if (slot) {
-            text += TypePattem::Name(slot->type);
+            text += Name(slot->type);
             text += kEntrySeparator;
             text += std::to_string(slot->rotateTime);
         }
@@ -133,7 +133,7 @@ std::optional<SavedGame> ParseSaveText(std::string_view text, int rows, int cols
     std::optional<std::vector<int>> cells = ParseCells(fields[0], rows, cols, colours);
     const std::optional<int> score = ParseNumber(fields[1]);
     // A score above the ceiling would overflow with the next drop.
-    if (!cells || !score || *score > GameDefine::maxScore) {
+    if (!cells || !score || *score > kMaxScore) {
         return std::nullopt;
     }
     game.cells = std::move(*cells);
@@ -175,4 +175,4 @@ TrayColors ParseTrayColors(std::string_view text, int colours) {
     return colors;
 }
 
-}  // namespace tessel
+}  // namespace tessel::rules
