@@ -141,7 +141,8 @@ Session::Session(const Options& options) : options_(options) {
     OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
 #ifdef __EMSCRIPTEN__
-    web_ = std::make_unique<platform::WebPlatform>(options_.width, options_.height);
+    web_ =
+        std::make_unique<platform::WebPlatform>(options_.width, options_.height, options_.renderer);
     platform_ = web_.get();
     input_ = web_.get();
 #else
@@ -198,7 +199,9 @@ void Session::MakeServices() {
         share_ = std::move(recorded);
     } else {
 #if defined(__EMSCRIPTEN__)
-        share_ = std::make_unique<platform::WebShare>();
+        auto web = std::make_unique<platform::WebShare>();
+        webShare_ = web.get();
+        share_ = std::move(web);
 #elif defined(__ANDROID__)
         share_ = std::make_unique<platform::AndroidShare>();
 #else
@@ -243,7 +246,7 @@ void Session::FinalScreenshot() {
 
 std::string Session::FrameStatsLine() const {
 #ifdef __EMSCRIPTEN__
-    return web_->frameStats().Summary();
+    return web_->frameStats().Summary() + "\nrenderer: " + web_->rendererChoice().reason;
 #else
     if (headless_)
         return headless_->frameStats().Summary() + "\nrenderer: software, headless";
@@ -375,6 +378,16 @@ std::string Session::RunMode(const std::vector<std::string_view>& words) {
     return why.empty() ? "ok" : "error: " + why;
 }
 
+std::vector<std::string> Session::TakeShared() {
+    if (recordedShare_)
+        return recordedShare_->TakeShared();
+#ifdef __EMSCRIPTEN__
+    if (webShare_)
+        return webShare_->TakeShared();
+#endif
+    return {};
+}
+
 std::string Session::RunBare(std::string_view cmd) {
     platform::ScriptedInput& h = *input_;
     if (cmd == "release") {
@@ -398,8 +411,7 @@ std::string Session::RunBare(std::string_view cmd) {
             state["buttons"] = nlohmann::json::array();
         }
         state["opened"] = h.TakeOpened();
-        state["shared"] =
-            recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
+        state["shared"] = TakeShared();
         return state.dump();
     } else if (cmd == "run") {
         return RunOfGame();

@@ -21,6 +21,7 @@ class RecordedShare;
 class ScriptedInput;
 class SqliteStore;
 class WebPlatform;
+class WebShare;
 }  // namespace platform
 
 namespace app {
@@ -76,6 +77,8 @@ class Session {
     // The run of the game on the board as one JSON line, or why there is none.
     std::string RunOfGame() const;
     void MakeServices();
+    // The texts shared since the last call, where they are kept (headless, the browser).
+    std::vector<std::string> TakeShared();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -93,6 +96,9 @@ class Session {
     std::unique_ptr<platform::HouseAds> ads_;
     std::unique_ptr<engine::ShareSheet> share_;
     platform::RecordedShare* recordedShare_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    platform::WebShare* webShare_ = nullptr;
+#endif
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
     bool keptFullscreen_ = false;
