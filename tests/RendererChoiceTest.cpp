@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Software Rasterizer"},
         ChoiceCase{RendererMode::Auto, "opengles2", "Mesa swrast", true, "opengles2"},
         ChoiceCase{RendererMode::Auto, "opengl", "LLVMPIPE", true, "LLVMPIPE"},
+        // A browser's WebGL drawn by SwiftShader, as WEBGL_debug_renderer_info names it.
+        ChoiceCase{RendererMode::Auto, "webgl",
+                   "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), "
+                   "SwiftShader driver)",
+                   true, "SwiftShader Device"},
+        ChoiceCase{RendererMode::Auto, "webgl", "Google SwiftShader", true, "Google SwiftShader"},
+        ChoiceCase{RendererMode::Auto, "webgl", "Adreno (TM) 640", false, "Adreno"},
         // Real GPUs, one of them built with LLVM too.
         ChoiceCase{RendererMode::Auto, "opengl",
                    "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false,

@@ -23,6 +23,7 @@ class RecordedShare;
 class ScriptedInput;
 class SqliteStore;
 class WebPlatform;
+class WebShare;
 }  // namespace platform
 
 namespace app {
@@ -76,6 +77,7 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    std::string RunResize(const std::vector<std::string_view>& words);
     // The run of the game on the board as one JSON line, or why there is none.
     std::string RunOfGame() const;
     void MakeServices();
@@ -83,6 +85,8 @@ class Session {
     void MakeNetwork();
     // `type TEXT`, `key backspace|enter`.
     std::string RunKey(const std::vector<std::string_view>& words);
+    // The texts shared since the last call, where they are kept (headless, the browser).
+    std::vector<std::string> TakeShared();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -101,6 +105,9 @@ class Session {
     std::unique_ptr<engine::ShareSheet> share_;
     std::unique_ptr<engine::Network> network_;
     platform::RecordedShare* recordedShare_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    platform::WebShare* webShare_ = nullptr;
+#endif
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
     bool keptFullscreen_ = false;

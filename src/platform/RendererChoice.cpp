@@ -26,9 +26,10 @@ std::string Describe(std::string_view accelerated, std::string_view glRenderer) 
 }  // namespace
 
 bool IsSoftwareGl(std::string_view glRenderer) {
-    // Mesa's CPU rasterisers; swrast names itself "Software Rasterizer".
-    static constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "swrast",
-                                                               "software rasterizer"};
+    // Mesa's CPU rasterisers (swrast names itself "Software Rasterizer"), and Google's
+    // SwiftShader, a browser's WebGL without a GPU.
+    static constexpr std::array<std::string_view, 5> kSoftware{
+        "llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"};
     const std::string name = Lower(glRenderer);
     return std::any_of(kSoftware.begin(), kSoftware.end(),
                        [&](std::string_view s) { return name.find(s) != std::string::npos; });

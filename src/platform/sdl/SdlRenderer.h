@@ -37,6 +37,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     engine::TextureId CreateTexture(const engine::Image& image) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;
+    // The textures made so far, by id.
+    const SdlTextures& sdlTextures() const { return textures_; }
 
     // The software frame, where the renderer draws by the CPU; else null.
     SdlSoftwareFrame* softwareFrame() { return software_.get(); }

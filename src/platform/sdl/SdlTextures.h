@@ -28,6 +28,8 @@ class SdlTextures {
     SDL_Texture* Texture(engine::TextureId id) const;
     // The texture's pixels; null unless readable.
     SDL_Surface* Pixels(engine::TextureId id) const;
+    // Textures made so far (their ids run from 0).
+    std::size_t count() const { return textures_.size(); }
 
     // Makes the gray twin of every texture the list's world draws use, before the frame
     // starts drawing.
