@@ -147,7 +147,7 @@ server-test: build
 
 # Runs replayed a second on one core, the figure the README's section on scale is built on.
 server-bench: build
-	$(BUILD)/tessel_bench --benchmark_filter=Replay --benchmark_counters_tabular=true
+	taskset -c 0 $(BUILD)/tessel_server_bench --benchmark_counters_tabular=true
 
 # Redis on REDIS_PORT with its files in SERVE_DIR, and the server on 127.0.0.1:PORT with the
 # web app when it is built ($(WEB_BUILD)/site); Ctrl-C stops both.
