@@ -126,6 +126,16 @@ TEST(CommandLine, ValuesArriveInTheOptions) {
     EXPECT_EQ(*r.options->frames, 7);
 }
 
+TEST(ReplayOption, TakesAFileOrStandardInput) {
+    EXPECT_FALSE(Parse({}).options->replay);
+    EXPECT_EQ(*Parse({"--replay", "run.json"}).options->replay, "run.json");
+    EXPECT_EQ(*Parse({"--replay", "-"}).options->replay, "-");
+    const app::ParseResult missing = Parse({"--replay"});
+    EXPECT_FALSE(missing.options);
+    EXPECT_NE(missing.error.find("standard input"), std::string::npos) << missing.error;
+    EXPECT_NE(app::Usage().find("--replay FILE|-"), std::string::npos);
+}
+
 TEST(CommandLine, UsageStatesTheRanges) {
     const std::string usage = app::Usage();
     EXPECT_NE(usage.find("64 to 8192"), std::string::npos);

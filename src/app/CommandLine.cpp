@@ -71,6 +71,9 @@ std::string Usage() {
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
+           "  --replay FILE|-     replay a daily or challenge run (JSON; - reads standard input)\n"
+           "                      with the rules alone, print the verdict as JSON, exit 0 when\n"
+           "                      it is valid, 1 when not\n"
            "  --help              this text\n";
 }
 
@@ -140,6 +143,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || v.empty())
                 return fail("--assets takes a folder");
             o.assets = std::string(v);
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty())
+                return fail("--replay takes a run's file, or - for standard input");
+            o.replay = std::string(v);
         } else if (a == "--ads") {
             if (!value(v) || (v != "on" && v != "off"))
                 return fail("--ads takes on or off");

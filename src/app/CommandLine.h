@@ -26,6 +26,8 @@ struct Options {
     bool fullscreen = false;       // the window starts over the whole desktop
     std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;
+    // A run to check with the rules alone: a file, or "-" for standard input.
+    std::optional<std::string> replay;
 };
 
 struct ParseResult {

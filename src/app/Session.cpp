@@ -20,6 +20,7 @@
 #include "game/flow/Exit.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
+#include "game/flow/MainState.h"
 #include "game/flow/StartGameScript.h"
 #include "game/scenes/PanelCommand.h"
 #include "game/scenes/SceneLoader.h"
@@ -311,7 +312,7 @@ std::string Session::Run(std::string_view line) {
             canvas->startGameScript->SetActive(true);
         canvas->exitScript->StartWait(home);
     } else if (cmd == "release" || cmd == "back" || cmd == "background" || cmd == "foreground" ||
-               cmd == "state" || cmd == "quit") {
+               cmd == "state" || cmd == "run" || cmd == "quit") {
         if (!bare)
             return "error: " + std::string(cmd) + " takes no arguments";
         return RunBare(cmd);
@@ -381,10 +382,26 @@ std::string Session::RunBare(std::string_view cmd) {
         state["shared"] =
             recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
         return state.dump();
+    } else if (cmd == "run") {
+        return RunOfGame();
     } else if (cmd == "quit") {
         quit_ = true;
     }
     return "ok";
+}
+
+std::string Session::RunOfGame() const {
+    const tessel::GameMode* gameMode = tessel::GameMode::Main();
+    if (gameMode == nullptr || !engine_->activeScene() ||
+        &gameMode->node().scene() != engine_->activeScene())
+        return "error: the game is still loading";
+    if (tessel::MainState::typePlay == tessel::MainState::TypePlay::Tutorial)
+        return "error: the tutorial has no run; daily and challenge games keep one";
+    if (!gameMode->mode.Seeded())
+        return "error: a normal game has no run; daily and challenge games keep one";
+    if (!gameMode->run())
+        return "error: this game was restored without its run (saved without one, or damaged)";
+    return tessel::rules::FormatRun(*gameMode->run());
 }
 
 }  // namespace app

@@ -72,6 +72,8 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    // The run of the game on the board as one JSON line, or why there is none.
+    std::string RunOfGame() const;
     void MakeServices();
 
     Options options_;

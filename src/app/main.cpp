@@ -1,10 +1,14 @@
 // Tessel: command line, then the game in a window, headless, or driven by automation.
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "game/rules/Replay.h"
 
 namespace {
 
@@ -24,6 +28,26 @@ int Run(const app::Options& options) {
     return 0;
 }
 
+// The rules alone play the run again: no window, store, scene or sound.
+int Replay(const std::string& source) {
+    std::ostringstream text;
+    if (source == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream file(source, std::ios::binary);
+        if (!file) {
+            std::cerr << "tessel: cannot read the run " << source
+                      << ": no such readable file (give a run's JSON file, or - for standard "
+                         "input)\n";
+            return 2;
+        }
+        text << file.rdbuf();
+    }
+    const tessel::rules::ReplayResult result = tessel::rules::ReplayText(text.str());
+    std::cout << tessel::rules::FormatReplayResult(result) << std::endl;
+    return result.valid ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +60,8 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
+    if (parsed.options->replay)
+        return Replay(*parsed.options->replay);
     try {
         return Run(*parsed.options);
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
+#include "game/rules/Score.h"
 
 namespace tessel {
 
@@ -28,8 +29,7 @@ void ShowNumber(engine::UiText* label, int value) {
 
 // Points stop at the ceiling: a long game never wraps round to a negative score.
 int AddCapped(int score, std::int64_t points) {
-    const std::int64_t sum = std::int64_t{score} + points;
-    return static_cast<int>(std::min<std::int64_t>(sum, GameDefine::maxScore));
+    return rules::AddPoints(score, points);
 }
 
 }  // namespace

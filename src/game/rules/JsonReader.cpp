@@ -111,7 +111,8 @@ class Reader {
             if (!ReadValue(value, depth + 1)) {
                 return false;
             }
-            out.members.emplace_back(std::move(name), std::move(value));
+            out.names.push_back(std::move(name));
+            out.values.push_back(std::move(value));
             SkipSpace();
             if (Peek(',')) {
                 ++pos_;
@@ -303,9 +304,9 @@ class Reader {
 }  // namespace
 
 const JsonValue* JsonValue::Find(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-        if (key == name) {
-            return &value;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return &values[i];
         }
     }
     return nullptr;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tessel::rules {
@@ -20,7 +19,9 @@ struct JsonValue {
     std::int64_t number = 0;
     std::string text;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // An object's members: names[i] names values[i].
+    std::vector<std::string> names;
+    std::vector<JsonValue> values;
 
     // The member of that name, null when there is none.
     const JsonValue* Find(std::string_view name) const;

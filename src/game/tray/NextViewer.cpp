@@ -12,6 +12,7 @@
 #include "game/flow/MainObjControl.h"
 #include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
+#include "game/rules/Deal.h"
 #include "game/tray/PlaneView.h"
 
 namespace tessel {
@@ -38,12 +39,9 @@ void NextViewer::SetPattem(std::vector<CubeUnit*> listUnit, TypePattem::Type typ
 }
 
 void NextViewer::RotatePattem() {
-    if (myType == TypePattem::Type::I3) {
-        rotateTime = 0;
-        return;
-    }
-    // Three quarter turns never occur. A seeded deal turns its pieces from its own draws.
-    const int n = GameMode::Draws(engine().random).Range(0, 3);
+    // Three quarter turns never occur, the long bar is never turned. A seeded deal turns its
+    // pieces from its own draws.
+    const int n = rules::DrawTurns(myType, GameMode::Draws(engine().random));
     for (int turn = 0; turn < n; ++turn) {
         for (CubeUnit* cube : listBlock) {
             cube->RotateUnit();

@@ -10,16 +10,13 @@
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
+#include "game/rules/Deal.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/ShowHelpCtr.h"
 
 namespace tessel {
 
 namespace {
-
-// Enough that a board with a single free cell still gets its single block (about one attempt
-// in four or five holds an O0), few enough that a board nothing fits on cannot hang the game.
-constexpr int kMaxDealAttempts = 100;
 
 Grid& TheGrid() {
     return *MainObjControl::Instant()->grid;
@@ -42,10 +39,10 @@ void NextViewerControl::GetNewPattems() {
         gameMode->BeginDeal();
     }
     bool nothingFits = true;
-    for (int attempt = 0; attempt < kMaxDealAttempts; ++attempt) {
+    for (int attempt = 0; attempt < rules::kMaxDealAttempts; ++attempt) {
         DealOnce(MainCanvas::Main()->inGameScript->scoreInt);
         nothingFits = InvalidAllPattem();
-        if (!nothingFits && NumberPattemO2(type0, type1, type2) <= 2) {
+        if (!nothingFits && NumberPattemO2(type0, type1, type2) <= rules::kMaxSquaresInDeal) {
             break;
         }
     }
