@@ -158,6 +158,7 @@ serve: build
 		--appendonly yes --appendfsync always --save "" --daemonize no \
 		--logfile $(abspath $(SERVE_DIR))/redis.log & redis=$$!; \
 	trap 'kill $$redis $$server 2>/dev/null; wait' INT TERM EXIT; \
+	for i in $$(seq 50); do redis-cli -p $(REDIS_PORT) ping >/dev/null 2>&1 && break; sleep 0.1; done; \
 	$(BUILD)/tessel-server --listen 127.0.0.1:$(PORT) --redis 127.0.0.1:$(REDIS_PORT) $$site & server=$$!; \
 	wait $$server
 
