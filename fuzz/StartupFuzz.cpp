@@ -300,7 +300,7 @@ class Run {
             Frames(1);
         }
         if (drag().state == tessel::PlaneView::State::Drag && !drag().listBlockLocalPos.empty()) {
-            tessel::Vec2 cell{d.row, d.col};
+            tessel::Cell cell{d.row, d.col};
             if (d.firstFit) {
                 cell = grid().GetPlacePattem(drag().listBlock);
             }

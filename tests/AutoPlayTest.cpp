@@ -178,7 +178,7 @@ TEST_F(AutoPlayTest, GlidesInAStraightLineAndLandsOnTheCell) {
     const engine::Vec2 end = plane->faceMousePos;
     EXPECT_NEAR(end.x, 1 - mainOffset.x, 1e-4);
     EXPECT_NEAR(end.y, 0 - mainOffset.y, 1e-4);
-    EXPECT_EQ(plane->cellAcepted, tessel::Vec2(0, 1)) << "judged where the main block stood";
+    EXPECT_EQ(plane->cellAcepted, tessel::Cell(0, 1)) << "judged where the main block stood";
     EXPECT_EQ(Picture().back(), "XXXXX..X");
     EXPECT_GT(path.size(), 40u) << "0.4 s held still, then 0.7 s of glide";
     for (const engine::Vec2 p : path) {

@@ -61,7 +61,7 @@ TEST_F(DragDropTest, HalfwayLandingGoesToTheEvenCell) {
         PressSlot(0);
         plane->faceMousePos = c.main;  // a single block sits exactly on the held point
         Frame();
-        EXPECT_EQ(plane->cellAcepted, tessel::Vec2(c.row, c.col));
+        EXPECT_EQ(plane->cellAcepted, tessel::Cell(c.row, c.col));
         EXPECT_TRUE(plane->groundAcepted);
         WaitGrowth();
         plane->PlacePattemGround();

@@ -165,6 +165,8 @@ TEST_F(PanelGradient, ColoursComeFromTheMaterialOnlyWhenSetColorRuns) {
         EXPECT_EQ(after.vertices[8 + i].color, lerpWant[i]) << i;
     EXPECT_EQ(center->color4, kC1);
     EXPECT_EQ(center->color5, kC0);
+    EXPECT_EQ(lerp->color8, kC0);
+    EXPECT_EQ(lerp->color10, kC67);
 
     // The square fills the rect: the top-left corner of the 200 x 100 button on a canvas at
     // half scale is 50 x 25 pixels up and left of the screen's centre.

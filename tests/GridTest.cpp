@@ -11,8 +11,8 @@ namespace {
 using game_test::Blocks;
 using game_test::BoardFixture;
 using game_test::Type;
+using tessel::Cell;
 using tessel::CubeUnit;
-using tessel::Vec2;
 
 using GridTest = BoardFixture;
 
@@ -27,7 +27,7 @@ TEST_F(GridTest, PreloadBuildsAnEmptyBoardFromTheRegistry) {
 TEST_F(GridTest, EmptyBoardFirstPlaceIsLowestThenLeftmost) {
     struct Case {
         Type type;
-        Vec2 place;
+        Cell place;
     };
     // The square's main block is its centre, so row 0 and column 0 cannot hold it.
     const Case cases[] = {{Type::O0, {0, 0}}, {Type::O2, {1, 1}}, {Type::I1, {0, 0}},
@@ -87,7 +87,7 @@ TEST_F(GridTest, OnlyOnePlaceLeft) {
     EXPECT_FALSE(grid->InvalidPlacePattem(bar));
     EXPECT_FALSE(grid->ValidPlaceMoreThanOne(bar));
     EXPECT_EQ(grid->PosValidPattem(bar), engine::Vec2(2, 5));
-    EXPECT_EQ(grid->GetPlacePattem(bar), Vec2(5, 2));
+    EXPECT_EQ(grid->GetPlacePattem(bar), Cell(5, 2));
     EXPECT_TRUE(grid->ValidPlaceMoreThanOne(Piece(Type::I0)));
 }
 
@@ -98,7 +98,7 @@ TEST_F(GridTest, FitsNowhereLooksLikeTheCorner) {
     EXPECT_TRUE(grid->InvalidPlacePattem(pair));
     EXPECT_FALSE(grid->ValidPlaceMoreThanOne(pair));
     EXPECT_EQ(grid->PosValidPattem(pair), engine::Vec2(0, 0));
-    EXPECT_EQ(grid->GetPlacePattem(pair), Vec2(0, 0));
+    EXPECT_EQ(grid->GetPlacePattem(pair), Cell(0, 0));
     EXPECT_FALSE(grid->InvalidPlacePattem(Piece(Type::O0)));
 }
 

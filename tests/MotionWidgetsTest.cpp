@@ -238,6 +238,7 @@ TEST_F(MotionWidgets, SpinTurnsBySpeedAndDirectionEveryFrame) {
         Frames(60);
         EXPECT_NEAR(Angle() - start, c.perFrame * 60, 1e-3f) << c.rotateRight;
         EXPECT_EQ(spin.rotateRight, c.rotateRight);
+        EXPECT_EQ(node->localEuler.y, 0);  // only its own axis turns
     }
 }
 

@@ -1,22 +1,42 @@
 // The in-game score: count-up steps on the fixed 1/60 s clock, the best label and the stored best.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "FakePlatform.h"
 #include "engine/Node.h"
+#include "engine/TextLabel.h"
 #include "engine/UiGroup.h"
 #include "engine/UiText.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Settings.h"
 #include "game/flow/InGameScript.h"
+#include "game/fx/ShowNumber.h"
 
 namespace {
 
 using tessel::InGameScript;
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// The in-game labels, the game-over labels and the world pop-ups all write numbers one way.
+TEST(ShowNumber, PlainDecimalOnUiAndWorldLabelsAndNothingWithoutALabel) {
+    const std::pair<int, std::string> cases[] = {
+        {0, "0"}, {7, "7"}, {-45, "-45"}, {2'000'000'000, "2000000000"}, {INT_MIN, "-2147483648"}};
+    for (const auto& [value, text] : cases) {
+        engine::UiText ui;
+        engine::TextLabel world;
+        ui.SetText("old text that is longer");
+        tessel::ShowNumber(ui, value);
+        tessel::ShowNumber(world, value);
+        EXPECT_EQ(ui.text(), text);
+        EXPECT_EQ(world.text(), text);
+    }
+    engine::UiText* none = nullptr;
+    tessel::ShowNumber(none, 5);  // a scene may leave a label out
+}
 
 class ScoreDisplayTest : public ::testing::Test {
   protected:

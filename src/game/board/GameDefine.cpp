@@ -5,9 +5,9 @@
 namespace tessel {
 
 int GameDefine::GetScore(int numberLine) {
-    if (numberLine < 0) {
-        return 1000;
-    }
+    // No line cleared, however the count came out, earns nothing.
+    if (numberLine <= 0)
+        return 0;
     return rules::LineScore(numberLine);
 }
 

@@ -14,7 +14,8 @@ struct GameDefine {
     // and a saved game above it is damaged.
     static constexpr int maxScore = rules::kMaxScore;
 
-    // Line bonus of one placement: 0, 10, 30, 60, 100, 150, 250, 500, then 1000.
+    // Line bonus of one placement: 0, 10, 30, 60, 100, 150, 250, 500, then 1000;
+    // a count below zero scores nothing.
     static int GetScore(int numberLine);
 };
 

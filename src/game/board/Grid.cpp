@@ -58,19 +58,19 @@ bool Grid::ValidPlaceMoreThanOne(const std::vector<CubeUnit*>& listUnit) const {
 }
 
 engine::Vec2 Grid::PosValidPattem(const std::vector<CubeUnit*>& listUnit) const {
-    const Vec2 place = GetPlacePattem(listUnit);
+    const Cell place = GetPlacePattem(listUnit);
     return {static_cast<float>(place.C), static_cast<float>(place.R)};
 }
 
-Vec2 Grid::GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const {
+Cell Grid::GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const {
     for (int r = 0; r < numberRow; ++r) {
         for (int c = 0; c < numberCol; ++c) {
             if (!InvalidPoint(listUnit, r, c)) {
-                return Vec2(r, c);
+                return Cell(r, c);
             }
         }
     }
-    return Vec2(0, 0);
+    return Cell(0, 0);
 }
 
 void Grid::SetAllBlock() {

@@ -6,9 +6,9 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "game/board/Cell.h"
 #include "game/board/SaveText.h"
 #include "game/board/SpriteData.h"
-#include "game/board/Vec2.h"
 
 namespace tessel {
 
@@ -62,7 +62,7 @@ class Grid : public engine::Component {
     bool InvalidPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
     bool ValidPlaceMoreThanOne(const std::vector<CubeUnit*>& listUnit) const;
     engine::Vec2 PosValidPattem(const std::vector<CubeUnit*>& listUnit) const;
-    Vec2 GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
+    Cell GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
     void SetAllBlock();
 
     // Line completion, clearing and scoring.
@@ -137,7 +137,7 @@ class Grid : public engine::Component {
     std::vector<engine::Vec2> listPoint_;
     std::vector<int> listColDeleted_;
     std::vector<std::vector<unitWait>> queuePool_;
-    std::vector<Vec2> graySweepCells_;  // storage of the last gray sweep, taken by the next
+    std::vector<Cell> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };
 
 }  // namespace tessel

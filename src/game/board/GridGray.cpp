@@ -28,7 +28,7 @@ float Grid::GrayOfDraw(float r) const {
 
 engine::Task Grid::StartGrayScale(bool isGrayIn) {
     // The sweep's cell list is kept between game overs, so a sweep allocates nothing.
-    std::vector<Vec2> cells = std::move(graySweepCells_);
+    std::vector<Cell> cells = std::move(graySweepCells_);
     cells.clear();
     cells.reserve(grid.size());
     for (int r = 0; r < numberRow; ++r) {

@@ -14,8 +14,8 @@ namespace {
 constexpr engine::Vec3 kParkPosition{0, -100, 0};
 
 // The catalogue keeps each block as (column, row).
-std::vector<Vec2> CatalogueOf(TypePattem::Type type) {
-    std::vector<Vec2> list;
+std::vector<Cell> CatalogueOf(TypePattem::Type type) {
+    std::vector<Cell> list;
     for (const rules::Offset& offset : rules::Shape(type)) {
         list.emplace_back(offset.col, offset.row);
     }
@@ -42,7 +42,7 @@ PattemCreater::PattemCreater()
       listPlus(CatalogueOf(TypePattem::Type::Plus)),
       listW(CatalogueOf(TypePattem::Type::W)) {}
 
-const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) const {
+const std::vector<Cell>* PattemCreater::GetPattemList(TypePattem::Type type) const {
     using T = TypePattem::Type;
     switch (type) {
         case T::O0:
@@ -83,21 +83,21 @@ const std::vector<Vec2>* PattemCreater::GetPattemList(TypePattem::Type type) con
 
 std::vector<CubeUnit*> PattemCreater::CreatePattem(TypePattem::Type type, engine::Vec2 pos,
                                                    float scale) {
-    const std::vector<Vec2>* pattemList = GetPattemList(type);
+    const std::vector<Cell>* pattemList = GetPattemList(type);
     if (pattemList == nullptr) {
         return {};
     }
     return Create(*pattemList, type, pos, scale);
 }
 
-std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Vec2>& pattemList,
+std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Cell>& pattemList,
                                              TypePattem::Type thisType, engine::Vec2 pos,
                                              float scale) {
     std::vector<CubeUnit*> result;
     result.reserve(pattemList.size());
     // One colour for the whole piece.
     const SpriteData colour = MainObjControl::Instant()->colorControl->GetRandSpriteData();
-    for (const Vec2& offset : pattemList) {
+    for (const Cell& offset : pattemList) {
         CubeUnit* cube = GetCube();
         result.push_back(cube);
         cube->thisType = thisType;

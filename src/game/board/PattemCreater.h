@@ -5,8 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
+#include "game/board/Cell.h"
 #include "game/board/TypePattem.h"
-#include "game/board/Vec2.h"
 
 namespace tessel {
 
@@ -21,7 +21,7 @@ class PattemCreater : public engine::Component {
 
     // The shapes, one offset per block, main block first. Each offset keeps the column in R
     // and the row in C; the builder reads them that way.
-    std::vector<Vec2> listO0, listO1, listO2, listI0, listI1, listI2, listI3, listL0, listL1,
+    std::vector<Cell> listO0, listO1, listO2, listI0, listI1, listI2, listI3, listL0, listL1,
         listT0, listT1, listLB0, listZ0, listU0, listPlus, listW;
 
     PattemCreater();
@@ -30,13 +30,13 @@ class PattemCreater : public engine::Component {
     CubeUnit* CreateABlock(engine::Vec2 pos, float scale);
     void SetCube(CubeUnit* cube);
 
-    std::vector<CubeUnit*> Create(const std::vector<Vec2>& pattemList, TypePattem::Type thisType,
+    std::vector<CubeUnit*> Create(const std::vector<Cell>& pattemList, TypePattem::Type thisType,
                                   engine::Vec2 pos, float scale);
     CubeUnit* GetCube();
 
   private:
     // The catalogue array of a type, null for a value outside the sixteen.
-    const std::vector<Vec2>* GetPattemList(TypePattem::Type type) const;
+    const std::vector<Cell>* GetPattemList(TypePattem::Type type) const;
 };
 
 }  // namespace tessel

@@ -1,9 +1,7 @@
 #include "game/flow/InGameScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <string_view>
 
 #include "engine/Node.h"
 #include "engine/UiText.h"
@@ -12,20 +10,12 @@
 #include "game/flow/GameMode.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/PauseScript.h"
+#include "game/fx/ShowNumber.h"
 #include "game/rules/Score.h"
 
 namespace tessel {
 
 namespace {
-
-// Plain decimal without allocating: the label's own buffer is reused.
-void ShowNumber(engine::UiText* label, int value) {
-    if (!label)
-        return;
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    label->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-}
 
 // Points stop at the ceiling: a long game never wraps round to a negative score.
 int AddCapped(int score, std::int64_t points) {

@@ -1,9 +1,7 @@
 #include "game/flow/LostScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -24,6 +22,7 @@
 #include "game/flow/PauseScript.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/EffectControl.h"
+#include "game/fx/ShowNumber.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
 #include "game/tray/ShowHelpCtr.h"
@@ -31,15 +30,6 @@
 namespace tessel {
 
 namespace {
-
-// Plain decimal, written into the label's own buffer.
-void ShowNumber(engine::UiText* label, int value) {
-    if (!label)
-        return;
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    label->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-}
 
 // The screen's parts may be left out of a scene that does not show them.
 void Show(engine::Node* n, bool visible) {

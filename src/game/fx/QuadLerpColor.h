@@ -1,25 +1,25 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Mesh.h"
+#include <vector>
+
+#include "game/fx/QuadGradient.h"
 
 namespace tessel {
 
-// As QuadCenterColor, with a centre column that goes back to C0 at the top and bottom and
-// to C67 on the middle band, so the colour swells towards both sides.
-class QuadLerpColor : public engine::Component {
+// The bands with a centre column that goes back to C0 at the top and bottom and to C67 on the
+// middle band, so the colour swells towards both sides.
+class QuadLerpColor : public QuadGradient {
   public:
-    engine::Material* bgMat = nullptr;
-    engine::Color color0, color1, color23, color67, color4, color5, color8, color9, color10,
-        color11;
-    float f = 0.25f;
-    engine::Mesh mesh;
+    engine::Color color8, color9, color10, color11;
 
-    void Awake() override;
-    // Reads "_Color0", "_Color1", "_Color23" and "_Color67" from bgMat into the mesh.
-    void SetColor();
+    QuadLerpColor() : QuadGradient(true, 0.25f) {}
+
+  private:
+    std::vector<engine::Color> CentreColors() override {
+        color8 = color11 = color0;
+        color9 = color10 = color67;
+        return {color8, color9, color10, color11};
+    }
 };
 
 }  // namespace tessel

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "game/fx/Spin.h"
 
 namespace tessel {
 
-// A steady spin about the node's own y axis; rotateRight 1 turns clockwise, -1 the other way.
-class RotateY : public engine::Component {
+// A steady spin about the node's own y axis.
+class RotateY : public Spin {
   public:
-    float speed = 30;  // degrees a second
-    bool randomDirect = false;
-    int rotateRight = 1;
-
-    void OnEnable() override;
-    void Update() override;
+    RotateY() : Spin(&engine::Vec3::y) {}
 };
 
 }  // namespace tessel

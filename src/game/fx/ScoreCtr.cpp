@@ -1,12 +1,10 @@
 #include "game/fx/ScoreCtr.h"
 
-#include <charconv>
-#include <string_view>
-
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextLabel.h"
+#include "game/fx/ShowNumber.h"
 
 namespace tessel {
 
@@ -16,12 +14,6 @@ namespace {
 constexpr std::size_t kPoolCapacity = 8;
 constexpr float kImageAbove = 0.7f;  // world units above the number
 constexpr double kImageShown = 2.0;  // seconds
-
-void SetNumber(engine::TextLabel& label, int value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    label.SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-}
 
 }  // namespace
 
@@ -81,7 +73,7 @@ engine::Task ScoreCtr::DelayShowScore(engine::Vec2 pos, int score, int line) {
     co_await engine::Wait(delay);
     const ScoreData data = GetText();
     data.scoreObj->SetWorldPosition({pos.x, pos.y, 0});
-    SetNumber(*data.scoreTxt, score);
+    ShowNumber(*data.scoreTxt, score);
     if (line >= 3) {
         engine::SpriteRenderer* image = GetImage(line);
         image->node().SetWorldPosition({pos.x, pos.y + kImageAbove, 0});

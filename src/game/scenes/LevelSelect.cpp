@@ -12,7 +12,6 @@
 #include "game/flow/ModeMenu.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/flow/StarLevelControl.h"
-#include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
@@ -22,11 +21,7 @@ namespace tessel {
 using engine::Node;
 using engine::Scene;
 using engine::Vec2;
-using scenes::Float;
-using scenes::Int;
-using scenes::Json;
-using scenes::ReadColor;
-using scenes::ReadVec2;
+using scenes::Section;
 
 namespace {
 
@@ -42,25 +37,23 @@ struct ButtonLook {
     engine::Color numberColor;
 };
 
-ButtonLook ReadLook(const Json& t, engine::Assets& assets) {
-    auto sprite = [&](const char* key, const char* fallback) {
-        return assets.GetSprite(t.value(key, std::string(fallback)));
-    };
+ButtonLook ReadLook(const Section& t, engine::Assets& assets) {
+    auto sprite = [&](const char* key) { return assets.GetSprite(t.String(key)); };
     ButtonLook look{};
-    look.open = sprite("open", "level_open");
-    look.locked = sprite("locked", "level_locked");
-    look.lock = sprite("lock", "icon_lock");
-    look.star = sprite("star", "star_on");
-    look.starBase = sprite("starBase", "star_off");
-    look.size = ReadVec2(t.value("buttonSize", Json()), {132, 132});
-    look.numberPos = ReadVec2(t.value("numberPos", Json()), {0, 14});
-    look.numberSize = ReadVec2(t.value("numberSize", Json()), {120, 70});
-    look.lockSize = Float(t, "lockSize", 64);
-    look.numberFont = Float(t, "numberFont", 54);
-    look.starSize = Float(t, "starSize", 34);
-    look.starSpacing = Float(t, "starSpacing", 36);
-    look.starY = Float(t, "starY", -38);
-    look.numberColor = ReadColor(t.value("numberColor", Json()));
+    look.open = sprite("open");
+    look.locked = sprite("locked");
+    look.lock = sprite("lock");
+    look.star = sprite("star");
+    look.starBase = sprite("starBase");
+    look.size = t.Vec2("buttonSize");
+    look.numberPos = t.Vec2("numberPos");
+    look.numberSize = t.Vec2("numberSize");
+    look.lockSize = t.Float("lockSize");
+    look.numberFont = t.Float("numberFont");
+    look.starSize = t.Float("starSize");
+    look.starSpacing = t.Float("starSpacing");
+    look.starY = t.Float("starY");
+    look.numberColor = t.Color("numberColor");
     return look;
 }
 
@@ -103,27 +96,18 @@ engine::Prefab ButtonTemplate(const ButtonLook& look) {
 // its title and the grid of buttons. Built hidden, with its buttons made once.
 void BuildLevelSelect(const ScreenParts& parts) {
     UiBuilder ui(parts.scene);
-    const Json& t = parts.section;
-    auto& levels = ui.Stretch(parts.root, "LevelSelect");
-    levels.AddComponent<ReportedPanel>().name = "levels";
+    const Section t = parts.section;
+    auto& levels = AddScreen(ui, parts.root, "LevelSelect", "levels");
     auto& script = levels.AddComponent<SelectLevelScript>();
 
-    ui.Shade(levels, ReadColor(t.value("shade", Json()), {0.02f, 0.02f, 0.08f, 0.82f}));
-    ui.Image(levels, "Panel", {0.5f, 0.5f}, ReadVec2(t.value("panelPos", Json()), {0, 0}),
-             ReadVec2(t.value("panelSize", Json()), {680, 1040}),
-             parts.assets.GetSprite(t.value("panel", std::string("panel_levels"))));
-    ui.Text(levels, "Title", {0.5f, 0.5f}, ReadVec2(t.value("titlePos", Json()), {0, 430}),
-            {600, 110}, Float(t, "titleFont", 76), ReadColor(parts.ui.value("textColor", Json())),
-            engine::TextAlign::Center)
-        .SetText(t.value("title", std::string("Challenges")));
+    AddShadedPanel(parts, ui, levels);
+    AddTitle(parts, ui, levels).SetText(t.String("title"));
 
-    auto& gridNode =
-        ui.Rect(levels, "Grid", {0.5f, 0.5f}, ReadVec2(t.value("gridPos", Json()), {0, -40}),
-                ReadVec2(t.value("gridSize", Json()), {620, 800}));
+    auto& gridNode = ui.Rect(levels, "Grid", {0.5f, 0.5f}, t.Vec2("gridPos"), t.Vec2("gridSize"));
     auto& add = gridNode.AddComponent<AddSelectItem>();
-    add.row = Int(t, "row", 5);
-    add.col = Int(t, "col", 4);
-    add.cellSize = ReadVec2(t.value("cellSize", Json()), add.cellSize);
+    add.row = t.Int("row");
+    add.col = t.Int("col");
+    add.cellSize = t.Vec2("cellSize");
     add.item = ButtonTemplate(ReadLook(t, parts.assets));
     script.addScript = &add;
     script.Preload();
@@ -132,8 +116,7 @@ void BuildLevelSelect(const ScreenParts& parts) {
         if (unit)
             MakeCanvasButton(unit->node(), "levels", "level" + std::to_string(unit->index),
                              [level = unit->index] { StartChallenge(level); });
-    AddCloseButton(levels, parts.assets, t, {270, 424}, 84, "levels",
-                   [&script] { script.ReSet(); });
+    AddCloseButton(levels, parts.assets, t, "levels", [&script] { script.ReSet(); });
     parts.canvas.levelScript = &script;
     script.SetActive(false);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Engine;
 }
 
 namespace tessel {
+
+namespace scenes {
+class SceneFile;
+}
 
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainScene = "MainScene";
@@ -19,8 +25,19 @@ struct SceneOptions {
     bool refit = false;            // the view fits the screen again whenever its size changes
 };
 
-// Registers the loading scene and the main scene, built from assets/scenes/*.json.
-// Throws std::runtime_error naming the file when a scene file is missing or malformed.
-void RegisterScenes(engine::Engine& engine, SceneOptions options = {});
+// The two scene files; each keeps count of the keys its scene has read.
+struct SceneFiles {
+    std::shared_ptr<scenes::SceneFile> loading;
+    std::shared_ptr<scenes::SceneFile> main;
+};
+
+// Reads assets/scenes/loading.json and main.json. Throws std::runtime_error naming the file
+// when a scene file is missing or malformed.
+SceneFiles LoadSceneFiles(const std::string& assetRoot);
+
+// Registers the loading scene and the main scene, built from the files. Building a scene throws
+// std::runtime_error naming the file and the key when a value it needs is missing.
+SceneFiles RegisterScenes(engine::Engine& engine, SceneOptions options = {});
+void RegisterScenes(engine::Engine& engine, const SceneFiles& files, SceneOptions options = {});
 
 }  // namespace tessel

@@ -21,8 +21,7 @@
 
 namespace tessel {
 
-using scenes::Float;
-using scenes::Json;
+using scenes::Section;
 
 OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& panel,
                                       const std::string& name, std::function<void()> action) {
@@ -35,90 +34,95 @@ OnClickCanvasButton& MakeCanvasButton(engine::Node& node, const std::string& pan
     return button;
 }
 
-engine::Node& AddCloseButton(engine::Node& parent, engine::Assets& assets, const Json& j,
-                             engine::Vec2 pos, float size, const std::string& panel,
-                             std::function<void()> action) {
+engine::Node& AddCloseButton(engine::Node& parent, engine::Assets& assets, const Section& j,
+                             const std::string& panel, std::function<void()> action) {
     UiBuilder ui(parent.scene());
-    const engine::Vec2 side = engine::Vec2(1, 1) * Float(j, "closeSize", size);
-    auto& close =
-        ui.Image(parent, "Close", {0.5f, 0.5f}, scenes::ReadVec2(j.value("closePos", Json()), pos),
-                 side, assets.GetSprite(j.value("closeFace", std::string("button_round_red"))));
+    const engine::Vec2 side = engine::Vec2(1, 1) * j.Float("closeSize");
+    auto& close = ui.Image(parent, "Close", {0.5f, 0.5f}, j.Vec2("closePos"), side,
+                           assets.GetSprite(j.String("closeFace")));
     close.GetComponent<engine::UiImage>()->preserveAspect = true;
     ui.Image(close, "Icon", {0.5f, 0.5f}, {0, 0}, side * 0.5f,
-             assets.GetSprite(j.value("closeIcon", std::string("icon_close"))));
+             assets.GetSprite(j.String("closeIcon")));
     MakeCanvasButton(close, panel, "closeButton", std::move(action));
     return close;
 }
 
-void AddGradient(engine::Node& node, engine::Assets& assets, const Json& materials, const Json& j) {
-    engine::Material& m =
-        scenes::ReadMaterial(assets, materials, j.value("material", std::string("panel")));
+void AddGradient(engine::Node& node, engine::Assets& assets, const Section& materials,
+                 const Section& j) {
+    engine::Material& m = scenes::ReadMaterial(assets, materials, j.String("material"));
     auto& event = node.AddComponent<StartEvent>();
-    if (j.value("kind", std::string("bands")) == "columns") {
-        auto& quad = node.AddComponent<QuadLerpColor>();
-        quad.bgMat = &m;
-        quad.f = Float(j, "f", quad.f);
-        event.onStart = [&quad] { quad.SetColor(); };
-    } else {
-        auto& quad = node.AddComponent<QuadCenterColor>();
-        quad.bgMat = &m;
-        quad.f = Float(j, "f", quad.f);
-        event.onStart = [&quad] { quad.SetColor(); };
-    }
+    QuadGradient& quad = j.Choice("kind", {"bands", "columns"}) == "columns"
+                             ? static_cast<QuadGradient&>(node.AddComponent<QuadLerpColor>())
+                             : node.AddComponent<QuadCenterColor>();
+    quad.bgMat = &m;
+    quad.f = j.Float("f");
+    event.onStart = [&quad] { quad.SetColor(); };
 }
 
-void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const Json& materials,
-                   const Json& j) {
-    if (j.is_object() && !j.value("enabled", true))
+void AddPanelSheen(engine::Node& panel, engine::Assets& assets, const Section& materials,
+                   const Section& j) {
+    if (j.Has("enabled") && !j.Bool("enabled"))
         return;
     auto& sheen = panel.scene().CreateNode("Sheen", &panel);
     auto& rect = sheen.AddComponent<engine::UiRect>();
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
-    rect.sizeDelta = scenes::ReadVec2(j.value("inset", Json()), {24, 60}) * -2.0f;
+    rect.sizeDelta = j.Vec2("inset") * -2.0f;
     AddGradient(sheen, assets, materials, j);
 }
 
-void AddBackdrop(engine::Node& node, engine::Assets& assets, const Json& materials, const Json& j) {
-    node.AddComponent<engine::MeshRenderer>().sortingOrder = scenes::Int(j, "sortingOrder", -1000);
+void AddBackdrop(engine::Node& node, engine::Assets& assets, const Section& materials,
+                 const Section& j) {
+    node.AddComponent<engine::MeshRenderer>().sortingOrder = j.Int("sortingOrder");
     auto& gradient = node.AddComponent<BgQuadMesh>();
-    gradient.bgMat =
-        &scenes::ReadMaterial(assets, materials, j.value("material", std::string("backdrop")));
-    gradient.color0 = scenes::ReadColor(j.value("color0", Json()), {0.04f, 0.06f, 0.18f, 1});
-    gradient.color1 = scenes::ReadColor(j.value("color1", Json()), {0.17f, 0.11f, 0.39f, 1});
-    gradient.f = Float(j, "f", gradient.f);
+    gradient.bgMat = &scenes::ReadMaterial(assets, materials, j.String("material"));
+    gradient.color0 = j.Color("color0");
+    gradient.color1 = j.Color("color1");
+    gradient.f = j.Float("f");
 }
 
-void AddMotion(engine::Node& node, const Json& j) {
-    if (const auto it = j.find("shake"); it != j.end() && it->is_object()) {
-        auto& s = node.AddComponent<UIShaker>();
-        s.preDelay = Float(*it, "preDelay", 0);
-        s.duration = Float(*it, "duration", 0.6f);
-        s.delay = Float(*it, "delay", 1.5f);
-        s.fromAngle = Float(*it, "fromAngle", 8);
-        s.toAngle = Float(*it, "toAngle", -8);
-    }
-    if (const auto it = j.find("spread"); it != j.end() && it->is_object()) {
-        auto& s = node.AddComponent<UISpread>();
-        s.Duration = Float(*it, "Duration", s.Duration);
-        s.delayStart = Float(*it, "delayStart", 0);
-        s.fromScale = Float(*it, "fromScale", 1);
-        s.toScale = Float(*it, "toScale", 1.1f);
-        s.fromOpacity = Float(*it, "fromOpacity", 1);
-        s.toOpacity = Float(*it, "toOpacity", 1);
-        s.repeating = it->value("repeating", true);
-    }
-    if (const auto it = j.find("spin"); it != j.end() && it->is_object()) {
-        auto& s = node.AddComponent<RotateZ>();
-        s.speed = Float(*it, "speed", 20);
-        s.randomDirect = it->value("randomDirect", false);
-    }
-    if (const auto it = j.find("blink"); it != j.end() && it->is_object()) {
-        auto& s = node.AddComponent<UILightRepeat>();
-        s.delayStart = Float(*it, "delayStart", 0.3f);
-        s.delayLoop = Float(*it, "delayLoop", 1.2f);
-        s.liveTime = Float(*it, "liveTime", 0.25f);
-    }
+void AddShake(engine::Node& node, const Section& j) {
+    auto& s = node.AddComponent<UIShaker>();
+    s.preDelay = j.Float("preDelay");
+    s.duration = j.Float("duration");
+    s.delay = j.Float("delay");
+    s.fromAngle = j.Float("fromAngle");
+    s.toAngle = j.Float("toAngle");
+}
+
+void AddSpread(engine::Node& node, const Section& j) {
+    auto& s = node.AddComponent<UISpread>();
+    s.Duration = j.Float("Duration");
+    s.delayStart = j.Float("delayStart");
+    s.fromScale = j.Float("fromScale");
+    s.toScale = j.Float("toScale");
+    s.fromOpacity = j.Float("fromOpacity");
+    s.toOpacity = j.Float("toOpacity");
+    s.repeating = j.Bool("repeating");
+}
+
+void AddSpin(engine::Node& node, const Section& j) {
+    auto& s = node.AddComponent<RotateZ>();
+    s.speed = j.Float("speed");
+    s.randomDirect = j.Bool("randomDirect");
+}
+
+void AddBlink(engine::Node& node, const Section& j) {
+    auto& s = node.AddComponent<UILightRepeat>();
+    s.delayStart = j.Float("delayStart");
+    s.delayLoop = j.Float("delayLoop");
+    s.liveTime = j.Float("liveTime");
+}
+
+void AddMotion(engine::Node& node, const Section& j) {
+    if (j.Has("shake"))
+        AddShake(node, j.At("shake"));
+    if (j.Has("spread"))
+        AddSpread(node, j.At("spread"));
+    if (j.Has("spin"))
+        AddSpin(node, j.At("spin"));
+    if (j.Has("blink"))
+        AddBlink(node, j.At("blink"));
 }
 
 }  // namespace tessel

@@ -85,7 +85,7 @@ void AutoPlay::Lift(NextViewer& slot) {
 
 // The tutorial takes a drop only where every block completes a line, though its piece fits
 // elsewhere too: the first such place, scanned like the board's; else the board's own answer.
-Vec2 AutoPlay::GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const {
+Cell AutoPlay::GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const {
     if (listUnit.empty()) {
         return grid->GetPlacePattem(listUnit);
     }
@@ -102,7 +102,7 @@ Vec2 AutoPlay::GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const {
                     return grid->IsRowFillWith(br, bc) || grid->IsColFillWith(br, bc);
                 });
             if (completes) {
-                return Vec2(r, c);
+                return Cell(r, c);
             }
         }
     }
@@ -111,7 +111,7 @@ Vec2 AutoPlay::GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const {
 
 void AutoPlay::ClearKept() {
     listBlockOffset.clear();
-    target = Vec2();
+    target = Cell();
     timer = 0;
     glideStart = glideEnd = {};
     glideLength = 0;

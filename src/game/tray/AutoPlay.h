@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
-#include "game/board/Vec2.h"
+#include "game/board/Cell.h"
 
 namespace tessel {
 
@@ -39,12 +39,12 @@ class AutoPlay : public engine::Component {
     NextViewer& ChooseSlot() const;
     void Lift(NextViewer& slot);
     engine::Vec2 RaisedSlotPos(const NextViewer& slot) const;
-    Vec2 GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const;
+    Cell GetPlaceInTuto(const std::vector<CubeUnit*>& listUnit) const;
     void ClearKept();
 
     // Kept between the loop's steps.
     std::vector<engine::Vec2> listBlockOffset;
-    Vec2 target;
+    Cell target;
     float timer = 0;
     engine::Vec2 glideStart;
     engine::Vec2 glideEnd;

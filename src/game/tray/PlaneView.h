@@ -8,8 +8,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
+#include "game/board/Cell.h"
 #include "game/board/SpriteData.h"
-#include "game/board/Vec2.h"
 
 namespace engine {
 class Camera;
@@ -48,8 +48,8 @@ class PlaneView : public engine::Component {
     engine::TaskHandle ScaleUpAnim;
     bool isScaling = false;
     bool groundAcepted = false;
-    Vec2 cellAcepted;
-    std::optional<Vec2> lastResetFillCel;
+    Cell cellAcepted;
+    std::optional<Cell> lastResetFillCel;
     engine::Vec2 faceMousePos;
     bool isAuto = false;
     State state = State::Free;

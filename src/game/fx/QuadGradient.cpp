@@ -1,4 +1,4 @@
-#include "game/fx/QuadLerpColor.h"
+#include "game/fx/QuadGradient.h"
 
 #include "engine/MeshRenderer.h"
 #include "engine/Node.h"
@@ -6,17 +6,21 @@
 
 namespace tessel {
 
-void QuadLerpColor::Awake() {
+void QuadGradient::Awake() {
     auto& drawer = node().AddComponent<engine::MeshRenderer>();
     mesh = {};
     quad_bands::AddBandVertices(mesh, f);
-    quad_bands::AddCentreVertices(mesh, f);
-    quad_bands::AddBandsInTwoColumns(mesh);
+    if (centreColumn_) {
+        quad_bands::AddCentreVertices(mesh, f);
+        quad_bands::AddBandsInTwoColumns(mesh);
+    } else {
+        quad_bands::AddBands(mesh);
+    }
     drawer.material = bgMat;
     drawer.mesh = &mesh;
 }
 
-void QuadLerpColor::SetColor() {
+void QuadGradient::SetColor() {
     if (!bgMat)
         return;
     color0 = bgMat->GetColor("_Color0");
@@ -25,10 +29,9 @@ void QuadLerpColor::SetColor() {
     color67 = bgMat->GetColor("_Color67");
     color4 = color1;
     color5 = color0;
-    color8 = color11 = color0;
-    color9 = color10 = color67;
-    mesh.colors = {color0,  color1,  color23, color23, color4,  color5,
-                   color67, color67, color8,  color9,  color10, color11};
+    mesh.colors = {color0, color1, color23, color23, color4, color5, color67, color67};
+    for (const engine::Color& c : CentreColors())
+        mesh.colors.push_back(c);
 }
 
 }  // namespace tessel

@@ -1,4 +1,4 @@
-#include "game/fx/RotateY.h"
+#include "game/fx/Spin.h"
 
 #include <cmath>
 
@@ -7,13 +7,13 @@
 
 namespace tessel {
 
-void RotateY::OnEnable() {
+void Spin::OnEnable() {
     if (randomDirect)
         rotateRight = engine().random.Value() > 0.5f ? -1 : 1;
 }
 
-void RotateY::Update() {
-    float& angle = node().localEuler.y;
+void Spin::Update() {
+    float& angle = node().localEuler.*axis_;
     angle += -speed * static_cast<float>(rotateRight) * engine().time.deltaTime;
     angle = std::fmod(angle, 360.0f);  // a long spin keeps its precision
 }
