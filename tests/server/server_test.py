@@ -505,7 +505,14 @@ def phase_fuzz(server, run, count, seed, workers=25):
     print("   answers %s, %d closed without one" % (dict(sorted(codes.items())), silent[0]), flush=True)
 
 
+def stop_on_signal(signum, _frame):
+    # Ctrl-C or a timeout's SIGTERM still runs the clean-up below: nothing is left running.
+    raise SystemExit("server-test: stopped by signal %d" % signum)
+
+
 def main():
+    signal.signal(signal.SIGTERM, stop_on_signal)
+    signal.signal(signal.SIGINT, stop_on_signal)
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=2000)
