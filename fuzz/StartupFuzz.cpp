@@ -32,7 +32,7 @@
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "game/tray/AutoPlay.h"
+#include "game/flow/AutoPlay.h"
 
 namespace game_test {
 namespace {

@@ -13,11 +13,11 @@
 #include "engine/PointerArea.h"
 #include "engine/Scene.h"
 #include "engine/TapArea.h"
-#include "game/flow/MainAudio.h"
-#include "game/flow/MainState.h"
-#include "game/flow/TypeAudio.h"
+#include "game/board/MainState.h"
+#include "game/fx/MainAudio.h"
 #include "game/fx/OnClickButton.h"
 #include "game/fx/OnClickCanvasButton.h"
+#include "game/fx/TypeAudio.h"
 
 namespace {
 

@@ -123,4 +123,28 @@ TEST_F(CubeUnitTest, BurstShrinksThenReturnsToThePool) {
     EXPECT_NEAR(b.node().localScale.x, 0.75f, 1e-5f);
 }
 
+// The pool the scene warms before play: its blocks burst and come back like grown ones.
+class WarmPoolTest : public game_test::GameFixture {
+  protected:
+    void SetUp() override { Build({.warmPool = true}); }
+};
+
+TEST_F(WarmPoolTest, AWarmedBlockBurstsAndComesBack) {
+    const std::size_t warmed = creater->listCube.size();
+    ASSERT_GT(warmed, 0u);
+    const std::size_t made = CountBlocks();
+    CubeUnit& b = *Place(2, 3, 6);
+    EXPECT_EQ(creater->listCube.size(), warmed - 1);
+    b.Effect();
+    Frames(3);
+    const engine::Node& root = fx.engine.activeScene()->root();
+    const engine::ParticleEmitter* burst = root.GetComponentInChildren<engine::ParticleEmitter>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->node().WorldPosition(), engine::Vec3(3, 2, 0));
+    Frames(5);
+    EXPECT_EQ(creater->listCube.size(), warmed);
+    EXPECT_EQ(creater->listCube.back(), &b);
+    EXPECT_EQ(CountBlocks(), made);  // the pool did not grow
+}
+
 }  // namespace

@@ -13,7 +13,7 @@
 #include "GameDriver.h"
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 #include "game/scenes/SceneLoader.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/store/SqliteStore.h"

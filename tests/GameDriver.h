@@ -12,7 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 
 namespace testing_support {
 

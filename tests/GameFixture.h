@@ -26,19 +26,23 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
 #include "game/board/Settings.h"
 #include "game/board/TypePattem.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
-#include "game/flow/TypeAudio.h"
+#include "game/fx/CameraScript.h"
 #include "game/fx/EffectCtr.h"
+#include "game/fx/MainAudio.h"
 #include "game/fx/ScoreCtr.h"
+#include "game/fx/TypeAudio.h"
+#include "game/scenes/SceneJson.h"
+#include "game/scenes/SceneLoader.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -63,6 +67,8 @@ struct SceneOptions {
     // the burst pool and runs the first frame.
     bool play = false;
     std::uint64_t seed = 1;
+    // The block pool warmed as the game warms it; cold, every block a test sees is counted.
+    bool warmPool = false;
     float waitDelete = 0.2f;  // board
     float waitPerUnit = 0.05f;
     float durationDrop = 0.1f;   // block
@@ -102,9 +108,13 @@ class GameFixture : public ::testing::Test {
                     {type, fx.platform.audio().LoadClip("", tessel::ToString(type)), 1});
             }
         }
-        tessel::MainObjControl::main = &registry;
         tessel::MainCanvas::mainCanvas = &canvas;
-        fx.Load([&](engine::Scene& s) { BuildScene(s, options); });
+        fx.Load([&](engine::Scene& s) {
+            tessel::BuildMainWorld(s, World(options.warmPool));
+            Adopt(s, options);
+        });
+        // The control fitted the camera to the authored board; the tests look through their own.
+        FitCamera();
         grid->Preload();
         tray->Preload();
         if (options.play) {
@@ -198,6 +208,12 @@ class GameFixture : public ::testing::Test {
         return placed;
     }
 
+    // The clear a committed drop asks for, its points going to the score as the drop's do.
+    void Clear(const Blocks& placed, float wait, bool& isCollect) {
+        const int points = grid->CheckGrid(placed, wait, isCollect);
+        inGame->SetNewScore(points, static_cast<int>(placed.size()));
+    }
+
     // The cells a piece covers with its main block on (row, col).
     static std::vector<Cell> CoveredCells(const Blocks& piece, int row, int col) {
         std::vector<Cell> cells;
@@ -271,10 +287,11 @@ class GameFixture : public ::testing::Test {
     fakes::FakeEngine fx;
     std::array<engine::Sprite, kColours> palette{};
     std::vector<tessel::InputAudio> clips;
-    tessel::MainObjControl registry;
+    tessel::MainObjControl* registry = nullptr;  // the world's own
     tessel::MainCanvas canvas;
 
     tessel::Grid* grid = nullptr;
+    tessel::GamePlay* gamePlay = nullptr;
     tessel::PattemCreater* creater = nullptr;
     tessel::ColorControl* colors = nullptr;
     tessel::EffectCtr* effectCtr = nullptr;
@@ -282,7 +299,6 @@ class GameFixture : public ::testing::Test {
     tessel::InGameScript* inGame = nullptr;
     tessel::NextViewerControl* tray = nullptr;
     std::array<NextViewer*, 3> slots{};
-    // The play scene only.
     engine::Camera* camera = nullptr;
     PlaneView* plane = nullptr;
     tessel::GroundView* ground = nullptr;
@@ -292,116 +308,92 @@ class GameFixture : public ::testing::Test {
     tessel::Tutorial* tutorial = nullptr;
 
   private:
-    static engine::Node& SpriteNode(engine::Scene& s, engine::Node* parent, const char* name) {
-        engine::Node& n = s.CreateNode(name, parent);
-        n.AddComponent<engine::SpriteRenderer>();
-        return n;
-    }
-
-    void BuildScene(engine::Scene& s, const SceneOptions& o) {
-        if (o.play) {
-            engine::Node& camNode = s.CreateNode("Camera");
-            camNode.localPosition = {3.5f, 2, 0};
-            camera = &camNode.AddComponent<engine::Camera>();
-            camera->halfHeight = 8;  // 60 pixels per cell on 540 x 960
-        }
-
-        colors = &s.CreateNode("ColorControl").AddComponent<tessel::ColorControl>();
+    // Takes the parts of the game's own world and gives them the pace and the layout the
+    // tests are written for; the score panel and the game over come bare, without screens.
+    void Adopt(engine::Scene& s, const SceneOptions& o) {
+        tessel::MainObjControl& reg =
+            *s.root().Find("MainObjControl")->GetComponent<tessel::MainObjControl>();
+        registry = &reg;
+        colors = reg.colorControl;
+        colors->sprites.clear();
         for (int i = 0; i < kColours; ++i) {
             palette[i].name = "colour" + std::to_string(i);
             colors->sprites.push_back({&palette[i], i});
         }
-        creater = &s.CreateNode("PattemCreater").AddComponent<tessel::PattemCreater>();
+        creater = reg.pattemCreater;
         const float durationDrop = o.durationDrop;
-        creater->cubeTemplate = [durationDrop](engine::Scene& sc,
-                                               engine::Node* parent) -> engine::Node& {
-            engine::Node& n = SpriteNode(sc, parent, "Cube");
-            n.AddComponent<CubeUnit>().durationDrop = durationDrop;
+        creater->cubeTemplate = [durationDrop, made = creater->cubeTemplate](
+                                    engine::Scene& sc, engine::Node* parent) -> engine::Node& {
+            engine::Node& n = made(sc, parent);
+            n.GetComponent<CubeUnit>()->durationDrop = durationDrop;
             return n;
         };
-        grid = &s.CreateNode("Grid").AddComponent<tessel::Grid>();
+        for (CubeUnit* pooled : creater->listCube) {
+            pooled->durationDrop = durationDrop;
+        }
+        grid = reg.grid;
+        gamePlay = reg.gamePlay;
         grid->numberRow = o.rows;
         grid->numberCol = o.cols;
         grid->waitDelete = o.waitDelete;
         grid->waitPerUnit = o.waitPerUnit;
 
-        engine::Node& trayNode = s.CreateNode("Tray");
-        tray = &trayNode.AddComponent<tessel::NextViewerControl>();
+        tray = reg.nextViewerCtr;
         for (int i = 0; i < 3; ++i) {
-            engine::Node& slotNode = s.CreateNode("Slot" + std::to_string(i), &trayNode);
-            slotNode.localPosition = {o.firstSlot.x + 2.5f * static_cast<float>(i), o.firstSlot.y,
-                                      0};
-            if (o.play) {
-                slotNode.AddComponent<engine::PointerArea>().size = {2, 2};
-            }
-            NextViewer& slot = slotNode.AddComponent<NextViewer>();
-            slot.index = i;
+            NextViewer& slot = *tray->listView[i];
+            slot.node().localPosition = {o.firstSlot.x + 2.5f * static_cast<float>(i),
+                                         o.firstSlot.y, 0};
+            slot.node().GetComponent<engine::PointerArea>()->size = {2, 2};
             slot.scale = kSlotScale;
             slot.durationLight = o.durationLight;
             slot.duration = 0.1f;
             slot.durationIn = o.durationIn;
             slot.outScale = 0.6f;
             slots[i] = &slot;
-            tray->listView[i] = &slot;
         }
 
-        if (o.play) {
-            plane = &s.CreateNode("PlaneView").AddComponent<PlaneView>();
-            plane->camera = camera;
-            plane->scale = 1;
-            plane->scaleSmall = 0.5f;
-            plane->distanceTouch = kDistanceTouch;
-            plane->duration = 0.1f;
-            plane->speedMoveDrop = 20;
-
-            ground = &s.CreateNode("GroundView").AddComponent<tessel::GroundView>();
-            ground->groundTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
-                return SpriteNode(sc, parent, "Shadow");
-            };
-            help = &s.CreateNode("ShowHelpCtr").AddComponent<tessel::ShowHelpCtr>();
-            help->groundTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
-                return SpriteNode(sc, parent, "Marker");
-            };
-        }
+        camera = reg.planeViewCrt->camera;
+        plane = reg.planeViewCrt;
+        plane->scale = 1;
+        plane->scaleSmall = 0.5f;
+        plane->distanceTouch = kDistanceTouch;
+        plane->liftSteps = {0.75f, 1.0f, 1.25f};
+        plane->duration = 0.1f;
+        plane->speedMoveDrop = 20;
+        ground = reg.groundView;
+        help = reg.helpCtr;
+        tutorial = reg.tutorial;
+        audio = &*s.root().Find("MainAudio")->GetComponent<tessel::MainAudio>();
+        audio->listInputAudio = clips;
+        scoreCtr = reg.scoreCtr;
+        effectCtr = reg.effectCtr;
 
         inGame = &s.CreateNode("InGame").AddComponent<tessel::InGameScript>();
-        if (o.play) {
-            lost = &s.CreateNode("Lost").AddComponent<tessel::LostScript>();
-            audio = &s.CreateNode("MainAudio").AddComponent<tessel::MainAudio>();
-            audio->listInputAudio = clips;
-            tutorial = &s.CreateNode("Tutorial").AddComponent<tessel::Tutorial>();
-        }
-
-        scoreCtr = &s.CreateNode("ScoreCtr").AddComponent<tessel::ScoreCtr>();
-        scoreCtr->scoreTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
-            engine::Node& n = sc.CreateNode("Score", parent);
-            sc.CreateNode("Text", &n).AddComponent<engine::TextLabel>();
-            return n;
-        };
-        scoreCtr->imageTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
-            return SpriteNode(sc, parent, "Praise");
-        };
-        effectCtr = &s.CreateNode("EffectCtr").AddComponent<tessel::EffectCtr>();
-        effectCtr->particleTemplate = [](engine::Scene& sc, engine::Node* parent) -> engine::Node& {
-            engine::Node& n = sc.CreateNode("Burst", parent);
-            n.AddComponent<engine::ParticleEmitter>();
-            return n;
-        };
-        effectCtr->listGradientColor.assign(kColours, engine::Gradient{});
-
-        registry.colorControl = colors;
-        registry.pattemCreater = creater;
-        registry.grid = grid;
-        registry.nextViewerCtr = tray;
-        registry.planeViewCrt = plane;
-        registry.groundView = ground;
-        registry.helpCtr = help;
-        registry.tutorial = tutorial;
-        registry.scoreCtr = scoreCtr;
-        registry.effectCtr = effectCtr;
+        lost = &s.CreateNode("Lost").AddComponent<tessel::LostScript>();
         canvas.inGameScript = inGame;
         canvas.lostScript = lost;
     }
+
+    // The game's main.json; the pool left cold unless asked.
+    static const tessel::scenes::SceneFile& World(bool warmPool) {
+        static const tessel::scenes::SceneFile warm =
+            tessel::scenes::LoadSceneFile(TESSEL_ASSET_DIR, "main");
+        static const tessel::scenes::SceneFile cold = [] {
+            tessel::scenes::SceneFile file = warm;
+            file.values()["block"]["poolSize"] = 0;
+            return file;
+        }();
+        return warmPool ? warm : cold;
+    }
+
+    // 60 pixels per cell on 540 x 960, the board's corner cell at (200, 600).
+    void FitCamera() {
+        camera->node().localPosition = kCameraAt;
+        camera->halfHeight = 8;
+        registry->camScript->pos2 = kCameraAt;
+        registry->camScript->normalPos = kCameraAt;
+    }
+    static constexpr engine::Vec3 kCameraAt{3.5f, 2, 0};
 };
 
 // The board scene, 8 x 8; a test may Build another size in its own SetUp.

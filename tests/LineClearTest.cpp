@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GameFixture.h"
+#include "game/rules/Score.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ using game_test::Blocks;
 using game_test::BoardFixture;
 using game_test::Type;
 using tessel::CubeUnit;
+namespace rules = tessel::rules;
 
 class LineClearTest : public BoardFixture {
   protected:
@@ -36,7 +38,7 @@ TEST_F(LineClearTest, NothingCompletedScoresTheBlocksOnly) {
     const std::vector<std::string> before = Picture();
     const Blocks placed = Drop(Piece(Type::Plus), 4, 3);
     const std::vector<std::string> withPiece = Picture();
-    grid->CheckGrid(placed, 0.05f, isCollect);
+    Clear(placed, 0.05f, isCollect);
     EXPECT_FALSE(isCollect);
     EXPECT_EQ(Picture(), withPiece);
     EXPECT_EQ(inGame->scoreInt, 5);
@@ -49,7 +51,7 @@ TEST_F(LineClearTest, OneRowByAThreeBlockPiece) {
     Layout({"XX...XXX", "X......."});
     const tessel::ScoreCtr::ScoreData popUp = scoreCtr->listText.back();
     const Blocks placed = Drop(Piece(Type::I1), 1, 2);
-    grid->CheckGrid(placed, 0.05f, isCollect);
+    Clear(placed, 0.05f, isCollect);
     EXPECT_TRUE(isCollect);
     EXPECT_EQ(inGame->scoreInt, 13);
     EXPECT_EQ(Picture()[6], "........");
@@ -67,7 +69,7 @@ TEST_F(LineClearTest, RowAndColumnTogetherClearTheCrossingOnce) {
     Layout(picture);
     const std::size_t pooled = creater->listCube.size();
     const Blocks placed = Drop(Piece(Type::L0), 0, 7);
-    grid->CheckGrid(placed, 0, isCollect);
+    Clear(placed, 0, isCollect);
     EXPECT_EQ(inGame->scoreInt, 30 + 3);
     for (const std::string& row : Picture()) {
         EXPECT_EQ(row.find('X'), std::string::npos) << row;
@@ -96,7 +98,7 @@ TEST_F(LineClearTest, RowBurstsRunOutwardsFromThePiece) {
         row0.push_back(grid->At(0, c));
     }
     const Blocks placed = Drop(Piece(Type::I1), 0, 2);
-    grid->CheckGrid(placed, drop, isCollect);
+    Clear(placed, drop, isCollect);
     Blocks watched = placed;
     watched.insert(watched.end(), row0.begin(), row0.end());
     const std::map<const CubeUnit*, int> burstAt = RunAndRecordBursts(watched, 60);
@@ -128,7 +130,7 @@ TEST_F(LineClearTest, ColumnChainStartsAtThePieceFirstBlockInIt) {
     for (int r : {3, 4, 5}) {
         column[r] = grid->At(r, 1);
     }
-    grid->CheckGrid(placed, 0, isCollect);
+    Clear(placed, 0, isCollect);
     EXPECT_EQ(grid->At(4, 0), placed[3]);  // not on the cleared column
     const std::map<const CubeUnit*, int> burstAt = RunAndRecordBursts(column, 60);
     ASSERT_EQ(burstAt.size(), 8u);
@@ -143,11 +145,11 @@ TEST_F(LineClearTest, ColumnChainStartsAtThePieceFirstBlockInIt) {
 TEST_F(LineClearTest, NewPlacementMayClearWhileOlderChainsBurst) {
     Layout({"XXXXXXX.", "XXXXXXX."});
     const Blocks first = Drop(Piece(Type::O0), 0, 7);
-    grid->CheckGrid(first, 0, isCollect);
+    Clear(first, 0, isCollect);
     Frames(3);
     const Blocks second = Drop(Piece(Type::O0), 1, 7);
     bool secondCollect = false;
-    grid->CheckGrid(second, 0, secondCollect);
+    Clear(second, 0, secondCollect);
     EXPECT_TRUE(secondCollect);
     EXPECT_EQ(inGame->scoreInt, 22);
     const std::size_t pooled = creater->listCube.size();
@@ -168,6 +170,67 @@ TEST_F(LineClearTest, DeleteSomeBlockTakesSevenTenths) {
     EXPECT_EQ(inGame->scoreInt, 0);
     Frames(60);
     EXPECT_EQ(creater->listCube.size(), pooled + 7);
+}
+
+// The board mirrors the rules: what a drop leaves, and what it scores, is what the rules' own
+// board gives for the same cells.
+TEST_F(LineClearTest, TheBoardClearsAsTheRulesClear) {
+    struct Case {
+        std::vector<std::string> picture;
+        Type type;
+        int row, col;
+        int lines;
+    };
+    const Case cases[] = {
+        {{"XX...XXX", "X......."}, Type::I1, 1, 2, 1},
+        {{"XXXXXXX.", "XXXXXX.."}, Type::O0, 0, 7, 0},
+        {{".......X", ".......X", ".......X", ".......X", ".......X", ".......X", "XXXXXX..",
+          "......."},
+         Type::L0,
+         0,
+         7,
+         2},
+        {{"333333..", "444444.."}, Type::O1, 0, 6, 2},
+        {{"XXXX....", "X.X.X.X."}, Type::Plus, 4, 3, 0},
+    };
+    for (const Case& k : cases) {
+        tessel::MainState::ResetToStart();
+        grid->SetAllBlock();
+        Layout(k.picture);
+        const Blocks piece = Piece(k.type);
+        rules::Board expected = grid->Value();
+        std::vector<rules::Cell> cells;
+        for (const auto& [r, c] : CoveredCells(piece, k.row, k.col)) {
+            cells.push_back({r, c});
+        }
+        const Blocks placed = Drop(piece, k.row, k.col);
+        for (const CubeUnit* b : placed) {
+            expected.Set({b->row, b->col}, b->myData.ID);
+        }
+        std::vector<rules::Cell> order;
+        for (const CubeUnit* b : placed) {
+            order.push_back({b->row, b->col});
+        }
+        const rules::Clearing clearing = expected.ClearFullLines(order);
+        bool collect = false;
+        const int points = grid->CheckGrid(placed, 0, collect);
+        EXPECT_EQ(clearing.count(), k.lines) << k.picture[0];
+        EXPECT_EQ(grid->lastLineCount, k.lines);
+        EXPECT_EQ(points, rules::LineScore(k.lines));
+        EXPECT_EQ(collect, k.lines > 0);
+        EXPECT_EQ(grid->Value(), expected) << k.picture[0];
+        Frames(120);  // every burst over before the next case
+    }
+}
+
+// The board clears and tells what the lines are worth; the score is the game's to raise.
+TEST_F(LineClearTest, TheBoardLeavesTheScoreToTheGame) {
+    Layout({"XX...XXX"});
+    const Blocks placed = Drop(Piece(Type::I1), 0, 2);
+    EXPECT_EQ(grid->CheckGrid(placed, 0, isCollect), 10);
+    EXPECT_EQ(inGame->scoreInt, 0);
+    Frames(60);
+    EXPECT_EQ(inGame->scoreInt, 0);
 }
 
 }  // namespace

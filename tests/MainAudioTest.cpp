@@ -8,8 +8,8 @@
 #include "FakePlatform.h"
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
-#include "game/flow/MainAudio.h"
-#include "game/flow/TypeAudio.h"
+#include "game/fx/MainAudio.h"
+#include "game/fx/TypeAudio.h"
 
 namespace {
 

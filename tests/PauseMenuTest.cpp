@@ -12,9 +12,9 @@
 #include "engine/Scene.h"
 #include "engine/UiImage.h"
 #include "game/board/CubeUnit.h"
+#include "game/board/MainState.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
 #include "platform/store/SqliteStore.h"
 

@@ -54,7 +54,7 @@ TEST_F(SaveGameTest, WriterGivesTheWorkedExample) {
     inGame->scoreInt = 125;
     Deal(0, Type::I1, 1);
     Deal(2, Type::LB0, 0);
-    EXPECT_EQ(grid->SaveData(), kWorkedText);
+    EXPECT_EQ(gamePlay->SaveData(), kWorkedText);
 }
 
 TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
@@ -67,9 +67,9 @@ TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
         Settings::SetContinueData("old");
         Settings::SetContinue(0);
         MainState::state = state;
-        grid->OnAppPause(false);  // coming back writes nothing
+        gamePlay->OnAppPause(false);  // coming back writes nothing
         EXPECT_EQ(Settings::GetContinueData(), "old");
-        grid->OnAppPause(true);
+        gamePlay->OnAppPause(true);
         EXPECT_EQ(Settings::GetContinue(), writes ? 1 : 0) << tessel::ToString(state);
         EXPECT_EQ(Settings::GetContinueData(), writes ? "9-9-9-9-9-9-+7+++" : "old")
             << tessel::ToString(state);
@@ -82,7 +82,7 @@ TEST_F(SaveGameTest, GoingAwayStoresTextAndFlagInOneBatch) {
     MainState::state = MainState::State::Ingame;
     inGame->scoreInt = 7;
     fx.store.batches.clear();
-    grid->OnAppPause(true);
+    gamePlay->OnAppPause(true);
     EXPECT_EQ(fx.store.batches,
               (std::vector<std::vector<std::string>>{{"continuedata", "continue"}}));
     EXPECT_EQ(fx.store.strings["continuedata"], "9-9-9-9-9-9-+7+++");
@@ -91,16 +91,16 @@ TEST_F(SaveGameTest, GoingAwayStoresTextAndFlagInOneBatch) {
 
 TEST_F(SaveGameTest, SecondSaveReplacesTheFirst) {
     MainState::state = MainState::State::Ingame;
-    grid->OnAppPause(true);
+    gamePlay->OnAppPause(true);
     Place(0, 1, 4);
     inGame->scoreInt = 1;
-    grid->OnAppPause(true);
+    gamePlay->OnAppPause(true);
     EXPECT_EQ(Settings::GetContinueData(), "9-4-9-9-9-9-+1+++");
 }
 
 TEST_F(SaveGameTest, WorkedExampleRestoresAndWritesBackTheSameText) {
     StoreSave(kWorkedText);
-    EXPECT_TRUE(grid->LoadDataSave());
+    EXPECT_TRUE(gamePlay->LoadDataSave());
     EXPECT_EQ(Settings::GetContinue(), 0);
     EXPECT_EQ(Settings::GetContinueData(), "");
     EXPECT_EQ(Picture(), (std::vector<std::string>{".XX", "X.."}));
@@ -123,14 +123,14 @@ TEST_F(SaveGameTest, WorkedExampleRestoresAndWritesBackTheSameText) {
     EXPECT_TRUE(slots[1]->listBlock.empty());
     EXPECT_EQ(slots[2]->myType, Type::LB0);
     EXPECT_EQ(slots[2]->rotateTime, 0);
-    EXPECT_EQ(grid->SaveData(), kWorkedText);
+    EXPECT_EQ(gamePlay->SaveData(), kWorkedText);
 }
 
 TEST_F(SaveGameTest, RestoredPieceKeepsItsTurnsAndDimsWhenItFitsNowhere) {
     // On a 2 x 3 board an unturned LB0 (three rows tall) fits nowhere; an I1 turned twice
     // lies along a row again.
     StoreSave("9-9-9-9-9-9-+0+I1-2+LB0-0+");
-    ASSERT_TRUE(grid->LoadDataSave());
+    ASSERT_TRUE(gamePlay->LoadDataSave());
     Blocks turned = Piece(Type::I1);
     for (int i = 0; i < 2; ++i) {
         for (CubeUnit* b : turned) {
@@ -152,7 +152,7 @@ TEST_F(SaveGameTest, RestoredPieceKeepsItsTurnsAndDimsWhenItFitsNowhere) {
 
 TEST_F(SaveGameTest, GameSavedBeforeItsFirstDealGetsAFreshTray) {
     StoreSave("9-9-9-9-9-9-+0+++");
-    EXPECT_TRUE(grid->LoadDataSave());
+    EXPECT_TRUE(gamePlay->LoadDataSave());
     for (const NextViewer* slot : slots) {
         EXPECT_NE(slot->state, NextViewer::State::Null);
         EXPECT_FALSE(slot->listBlock.empty());
@@ -161,7 +161,7 @@ TEST_F(SaveGameTest, GameSavedBeforeItsFirstDealGetsAFreshTray) {
 
 TEST_F(SaveGameTest, NoSavedTextMeansAFreshStart) {
     StoreSave("");
-    EXPECT_FALSE(grid->LoadDataSave());
+    EXPECT_FALSE(gamePlay->LoadDataSave());
     EXPECT_EQ(Settings::GetContinue(), 0);
     EXPECT_EQ(BlocksOnBoard(), 0);
 }
@@ -180,7 +180,7 @@ TEST_F(SaveGameTest, DamagedSaveIsDroppedWithoutBuildingAnything) {
         const std::size_t components = fx.engine.activeScene()->components().size();
         const int colour = colors->count;
         StoreSave(text);
-        EXPECT_FALSE(grid->LoadDataSave()) << text;
+        EXPECT_FALSE(gamePlay->LoadDataSave()) << text;
         EXPECT_EQ(Settings::GetContinue(), 0) << text;
         EXPECT_EQ(Settings::GetContinueData(), "") << text;
         EXPECT_EQ(BlocksOnBoard(), 0) << text;
@@ -196,14 +196,14 @@ TEST_F(SaveGameTest, DamagedSaveIsDroppedWithoutBuildingAnything) {
 
 TEST_F(SaveGameTest, UnknownPieceNameRestoresASingleBlockAndKeepsTheGame) {
     StoreSave("3-9-9-9-0-7-+125+I1-1++LB9-0");
-    ASSERT_TRUE(grid->LoadDataSave());
+    ASSERT_TRUE(gamePlay->LoadDataSave());
     EXPECT_EQ(Picture(), (std::vector<std::string>{".XX", "X.."}));
     EXPECT_EQ(inGame->scoreInt, 125);
     EXPECT_EQ(slots[0]->myType, Type::I1);
     EXPECT_EQ(slots[2]->myType, Type::O0);
     ASSERT_EQ(slots[2]->listBlock.size(), 1u);
     EXPECT_EQ(slots[2]->state, NextViewer::State::Show);
-    EXPECT_EQ(grid->SaveData(), "3-9-9-9-0-7-+125+I1-1++O0-0");
+    EXPECT_EQ(gamePlay->SaveData(), "3-9-9-9-0-7-+125+I1-1++O0-0");
 }
 
 TEST_F(SaveGameTest, RestoredGameInWhichNothingFitsEndsAtOnce) {
@@ -224,11 +224,11 @@ TEST_F(SaveGameTest, RestoredGameInWhichNothingFitsEndsAtOnce) {
         MainState::state = MainState::State::Ingame;
         Settings::SetContinueData(k.text);
         Settings::SetContinue(1);
-        ASSERT_TRUE(grid->LoadDataSave());
+        ASSERT_TRUE(gamePlay->LoadDataSave());
         EXPECT_EQ(MainState::state, k.over ? MainState::State::Waiting : MainState::State::Ingame);
         EXPECT_EQ(Settings::GetContinue(), 0);
         // A game that has ended is not saved again when the app goes away.
-        grid->OnAppPause(true);
+        gamePlay->OnAppPause(true);
         EXPECT_EQ(Settings::GetContinue(), k.over ? 0 : 1);
         EXPECT_EQ(Settings::GetContinueData().empty(), k.over);
     }

@@ -9,8 +9,8 @@
 
 #include "FakePlatform.h"
 #include "engine/Scene.h"
+#include "game/board/MainState.h"
 #include "game/board/Settings.h"
-#include "game/flow/MainState.h"
 #include "game/scenes/SceneJson.h"
 #include "game/scenes/SceneLoader.h"
 

@@ -6,11 +6,11 @@
 #include "FakePlatform.h"
 #include "engine/Node.h"
 #include "engine/UiGroup.h"
+#include "game/board/MainState.h"
 #include "game/board/Settings.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/Loading.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
 
 namespace {
 

@@ -63,6 +63,43 @@ TEST_F(TrayTest, EveryDealHasAFittingPieceAndNeverThreeSquares) {
     EXPECT_EQ(CountBlocks(), creater->listCube.size() + held + Occupied().size());
 }
 
+// The tray shows the rules' deal for the board as it stands: the same types, turns and colours
+// from the same draws, on a roomy board (one attempt) and on a cramped one (many).
+TEST_F(TrayTest, TheTrayShowsTheRulesDeal) {
+    const std::vector<std::vector<Cell>> boards{
+        {},
+        {{0, 0}, {7, 6}, {7, 7}, {3, 3}, {3, 4}, {4, 3}, {4, 4}},
+    };
+    int mostAttempts = 0;
+    for (const std::vector<Cell>& free : boards) {
+        tray->SetAllBlock();
+        grid->SetAllBlock();
+        if (!free.empty()) {
+            FillAllExcept(free);
+        }
+        for (int deal = 0; deal < 20; ++deal) {
+            SCOPED_TRACE(deal);
+            tray->SetAllBlock();
+            engine::Random draws = fx.engine.random;
+            const int firstColour = colors->count;
+            const tessel::rules::Deal expected = tessel::rules::DealTray(
+                grid->Value(), inGame->scoreInt, draws, firstColour, kColours);
+            tray->GetNewPattems();
+            for (int i = 0; i < 3; ++i) {
+                const tessel::rules::Piece& piece = expected.pieces[static_cast<std::size_t>(i)];
+                EXPECT_EQ(slots[i]->myType, piece.type());
+                EXPECT_EQ(slots[i]->rotateTime, piece.turns());
+                EXPECT_EQ(slots[i]->listBlock.front()->myData.ID, piece.colour());
+            }
+            // The next deal goes on from the same point of the draws and of the colours.
+            EXPECT_EQ(fx.engine.random.Range(0, 1000000), draws.Range(0, 1000000));
+            EXPECT_EQ(colors->count, firstColour + expected.attempts * 3);
+            mostAttempts = std::max(mostAttempts, expected.attempts);
+        }
+    }
+    EXPECT_GT(mostAttempts, 1);  // the cramped board had attempts thrown away
+}
+
 TEST_F(TrayTest, DealDrawsFromTheScoreTable) {
     // Types that weigh nothing on the easy table never come at score 0; at 2000 they do.
     const auto easyWeight = [](Type t) {

@@ -129,7 +129,7 @@ TEST_F(TutorialPlayTest, UprightPieceOfStepTwoCountsItsTurnAndComesBackUpright) 
     const std::vector<std::pair<int, int>> upright = Shape(slots[1]->listBlock);
     ASSERT_EQ(upright, (std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {-2, 0}}));
     EXPECT_EQ(slots[1]->rotateTime, 1);
-    const std::string saved = grid->SaveData();
+    const std::string saved = gamePlay->SaveData();
     EXPECT_NE(saved.find("+I1-1+"), std::string::npos) << saved;
 
     DragDrop(1, 5, 2);  // step 2: the standing bar in column 2
@@ -141,11 +141,11 @@ TEST_F(TutorialPlayTest, UprightPieceOfStepTwoCountsItsTurnAndComesBackUpright) 
     Build(game_test::SceneOptions::Play());
     tessel::Settings::SetContinueData(saved);
     tessel::Settings::SetContinue(1);
-    ASSERT_TRUE(grid->LoadDataSave());
+    ASSERT_TRUE(gamePlay->LoadDataSave());
     EXPECT_EQ(slots[1]->myType, game_test::Type::I1);
     EXPECT_EQ(slots[1]->rotateTime, 1);
     EXPECT_EQ(Shape(slots[1]->listBlock), upright);
-    EXPECT_EQ(grid->SaveData(), saved);
+    EXPECT_EQ(gamePlay->SaveData(), saved);
 }
 
 }  // namespace

@@ -17,11 +17,11 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
+#include "game/flow/AutoPlay.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
-#include "game/tray/AutoPlay.h"
 
 namespace {
 

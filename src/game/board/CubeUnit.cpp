@@ -4,7 +4,6 @@
 #include "engine/Node.h"
 #include "engine/SpriteRenderer.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/MainObjControl.h"
 #include "game/fx/EffectCtr.h"
 
 namespace tessel {
@@ -118,7 +117,9 @@ void CubeUnit::Effect() {
 engine::Task CubeUnit::WaitEffect() {
     co_await engine::Wait(kWaitBurst);
     const engine::Vec3 p = node().WorldPosition();
-    MainObjControl::Instant()->effectCtr->Effect({p.x, p.y}, myData.ID);
+    if (effectCtr != nullptr) {
+        effectCtr->Effect({p.x, p.y}, myData.ID);
+    }
 }
 
 engine::Task CubeUnit::EffectHideBlock() {
@@ -130,7 +131,9 @@ engine::Task CubeUnit::EffectHideBlock() {
         node().localScale = {s, s, s};
         co_await engine::NextFrame();
     }
-    MainObjControl::Instant()->pattemCreater->SetCube(this);
+    if (pool != nullptr) {
+        pool->SetCube(this);
+    }
 }
 
 }  // namespace tessel

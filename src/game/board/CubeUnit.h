@@ -16,9 +16,15 @@ class SpriteRenderer;
 
 namespace tessel {
 
+class EffectCtr;
+class PattemCreater;
+
 // One block: its colour, its place in its piece and on the board, its drop and its burst.
 class CubeUnit : public engine::Component {
   public:
+    // The pool the block goes back to after its burst, and who plays the burst.
+    PattemCreater* pool = nullptr;
+    EffectCtr* effectCtr = nullptr;
     TypePattem::Type thisType = TypePattem::Type::O0;
     // The node's sprite renderer, found at Awake.
     engine::SpriteRenderer* render = nullptr;

@@ -4,7 +4,6 @@
 
 #include "game/board/CubeUnit.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/MainObjControl.h"
 
 namespace tessel {
 
@@ -16,9 +15,7 @@ void Grid::Preload() {
     // Warm the scratch lists: a preview records at most every cell once.
     listFill.reserve(cells);
     listPoint_.reserve(cells * 2);
-    listColDeleted_.reserve(static_cast<std::size_t>(std::max(numberCol, 0)));
-    pattemCreater = MainObjControl::Instant()->pattemCreater;
-    colorCtr = MainObjControl::Instant()->colorControl;
+    placed_.reserve(cells);
 }
 
 bool Grid::InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const {

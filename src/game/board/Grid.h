@@ -7,18 +7,18 @@
 #include "engine/Math.h"
 #include "engine/Task.h"
 #include "game/board/Cell.h"
-#include "game/board/SaveText.h"
 #include "game/board/SpriteData.h"
+#include "game/rules/Board.h"
 
 namespace tessel {
 
 class ColorControl;
 class CubeUnit;
 class PattemCreater;
-struct SaveKeys;
+class ScoreCtr;
 
 // The board: which cell holds which block, where a piece may go, line clearing and scoring,
-// the line-fill preview and the saved game.
+// and the line-fill preview.
 class Grid : public engine::Component {
   public:
     // One block recoloured by the line-fill preview, with the colour it had before.
@@ -47,15 +47,16 @@ class Grid : public engine::Component {
     // numberRow x numberCol cells, row by row from the bottom; null for an empty cell.
     std::vector<CubeUnit*> grid;
     int lastLineCount = 0;  // lines the last drop cleared, for the statistics
+    // Set by the scene's control before Preload.
     PattemCreater* pattemCreater = nullptr;
     ColorControl* colorCtr = nullptr;
+    ScoreCtr* scoreCtr = nullptr;
     std::vector<fillData> listFill;
 
     CubeUnit*& At(int r, int c) { return grid[Index(r, c)]; }
     CubeUnit* At(int r, int c) const { return grid[Index(r, c)]; }
 
     void Preload();
-    void OnAppPause(bool paused) override;
 
     // Placement rules.
     bool InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const;
@@ -66,21 +67,12 @@ class Grid : public engine::Component {
     void SetAllBlock();
 
     // Line completion, clearing and scoring.
-    void CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
-    bool isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const;
-    bool isRowFull(int row, const std::vector<CubeUnit*>& newCubeUnit,
-                   const std::vector<int>& listColDeleted) const;
-    void deleteCol(int col, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
-    void deleteRow(int row, const std::vector<CubeUnit*>& newCubeUnit, float timeWait);
-    void DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
-                      float timeWait);
-    void DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
-                      float timeWait);
+    // The board as the rules see it: a block's colour on each filled cell.
+    rules::Board Value() const;
+    // Clears the lines the new blocks completed, as the rules clear them; the points of those
+    // lines.
+    int CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
     engine::Task DeleteList(std::vector<unitWait> newCubeUnitWait, float timeWait);
-    static CubeUnit* GetOneInRow(int r, const std::vector<CubeUnit*>& newCubeUnit);
-    static CubeUnit* GetOneInCol(int c, const std::vector<CubeUnit*>& newCubeUnit);
-    static bool IsInList(int r, int c, const std::vector<CubeUnit*>& newCubeUnit);
-    static bool IsInListInt(int value, const std::vector<int>& listInt);
     static engine::Vec2 CenterOfList(const std::vector<engine::Vec2>& listFill);
     void DeleteSomeBlock();
     engine::Task DeleteListEffect(std::vector<CubeUnit*> listDelete);
@@ -111,15 +103,6 @@ class Grid : public engine::Component {
     engine::Task StartGrayScale(bool isGrayIn);
     engine::Task GrayBlock(CubeUnit* unit, float targetGray, bool isGrayIn);
 
-    // Saved game. False when the stored game was damaged and dropped: the caller then starts
-    // the game fresh and deals.
-    bool LoadDataSave();
-    // The same for the saved game of any mode.
-    bool LoadDataSave(const SaveKeys& keys);
-    std::string SaveData() const;
-    // The tray pieces' colours, stored beside the text.
-    std::string SaveColors() const;
-
   private:
     std::size_t Index(int r, int c) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(numberCol) +
@@ -130,12 +113,16 @@ class Grid : public engine::Component {
     void ChangeSpriteFill(CubeUnit& b, SpriteData data);
     std::vector<unitWait> TakeQueue();
     void GiveBackQueue(std::vector<unitWait> queue);
-    void RestoreBoard(const SavedGame& game);
-    void RestoreTray(const SavedGame& game, const TrayColors& colors);
+
+    void Mirror(rules::Board& board) const;
+    void PlayClearing(const rules::Clearing& clearing, const std::vector<CubeUnit*>& newCubeUnit,
+                      float timeWait);
+    void BurstHalf(const std::vector<rules::ClearedBlock>& half, float timeWait);
 
     // Reused from clear to clear so that clearing does not allocate once warm.
     std::vector<engine::Vec2> listPoint_;
-    std::vector<int> listColDeleted_;
+    std::vector<rules::Cell> placed_;
+    rules::Board board_;
     std::vector<std::vector<unitWait>> queuePool_;
     std::vector<Cell> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };

@@ -5,9 +5,6 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
-#include "game/flow/InGameScript.h"
-#include "game/flow/MainCanvas.h"
-#include "game/flow/MainObjControl.h"
 #include "game/fx/ScoreCtr.h"
 
 namespace tessel {
@@ -20,106 +17,68 @@ constexpr float kRandomShare = 0.7f;
 
 }  // namespace
 
-void Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect) {
-    listPoint_.clear();
-    listColDeleted_.clear();
-    int numberLine = 0;
-    for (int col = 0; col < numberCol; ++col) {
-        if (!isColFull(col, newCubeUnit)) {
-            continue;
-        }
-        for (const CubeUnit* unit : newCubeUnit) {
-            if (unit->col == col) {
-                listPoint_.push_back(unit->GetCorrectPos());
-            }
-        }
-        deleteCol(col, newCubeUnit, timeWait);
-        listColDeleted_.push_back(col);
-        ++numberLine;
+int Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect) {
+    placed_.clear();
+    for (const CubeUnit* unit : newCubeUnit) {
+        placed_.push_back({unit->row, unit->col});
     }
-    for (int row = 0; row < numberRow; ++row) {
-        if (!isRowFull(row, newCubeUnit, listColDeleted_)) {
-            continue;
-        }
-        for (const CubeUnit* unit : newCubeUnit) {
-            if (unit->row == row) {
-                listPoint_.push_back(unit->GetCorrectPos());
-            }
-        }
-        deleteRow(row, newCubeUnit, timeWait);
-        ++numberLine;
-    }
-    lastLineCount = numberLine;
-    const int lineScore = GameDefine::GetScore(numberLine);
+    Mirror(board_);
+    const rules::Clearing clearing = board_.ClearFullLines(placed_);
+    PlayClearing(clearing, newCubeUnit, timeWait);
+    lastLineCount = clearing.count();
+    const int lineScore = GameDefine::GetScore(lastLineCount);
     if (lineScore > 0) {
         isCollect = true;
         // The previewed blocks are going away; their old colours are not brought back.
         ClearListFill();
-        MainObjControl::Instant()->scoreCtr->ShowText(CenterOfList(listPoint_), lineScore,
-                                                      numberLine);
+        scoreCtr->ShowText(CenterOfList(listPoint_), lineScore, lastLineCount);
     }
-    MainCanvas::Main()->inGameScript->SetNewScore(lineScore, static_cast<int>(newCubeUnit.size()));
+    return lineScore;
 }
 
-bool Grid::isColFull(int col, const std::vector<CubeUnit*>& newCubeUnit) const {
+rules::Board Grid::Value() const {
+    rules::Board board;
+    Mirror(board);
+    return board;
+}
+
+void Grid::Mirror(rules::Board& board) const {
+    if (board.rows() != std::max(numberRow, 0) || board.cols() != std::max(numberCol, 0)) {
+        board = rules::Board(std::max(numberRow, 0), std::max(numberCol, 0));
+    }
+    board.Clear();
     for (int r = 0; r < numberRow; ++r) {
-        if (At(r, col) == nullptr && !IsInList(r, col, newCubeUnit)) {
-            return false;
+        for (int c = 0; c < numberCol; ++c) {
+            if (const CubeUnit* b = At(r, c)) {
+                board.Set({r, c}, std::max(b->myData.ID, 0));
+            }
         }
     }
-    return true;
 }
 
-// A cell of a column already cleared by this drop still counts as filled.
-bool Grid::isRowFull(int row, const std::vector<CubeUnit*>& newCubeUnit,
-                     const std::vector<int>& listColDeleted) const {
-    for (int c = 0; c < numberCol; ++c) {
-        if (At(row, c) != nullptr || IsInList(row, c, newCubeUnit)) {
-            continue;
-        }
-        if (listColDeleted.empty() || !IsInListInt(c, listColDeleted)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void Grid::deleteCol(int col, const std::vector<CubeUnit*>& newCubeUnit, float timeWait) {
-    const int start = GetOneInCol(col, newCubeUnit)->row;
-    DeleteOneCol(col, start, newCubeUnit, true, timeWait);
-    DeleteOneCol(col, start, newCubeUnit, false, timeWait);
-}
-
-void Grid::deleteRow(int row, const std::vector<CubeUnit*>& newCubeUnit, float timeWait) {
-    const int start = GetOneInRow(row, newCubeUnit)->col;
-    DeleteOneRow(row, start, newCubeUnit, true, timeWait);
-    DeleteOneRow(row, start, newCubeUnit, false, timeWait);
-}
-
-// Half a column from the piece outwards: upwards from thisRow, or downwards from below it.
-void Grid::DeleteOneCol(int col, int thisRow, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
+// Every cleared line bursts in two halves outwards from the dropped piece, in the order the
+// clear took them; the pop-up stands at the middle of the new blocks on the lines.
+void Grid::PlayClearing(const rules::Clearing& clearing, const std::vector<CubeUnit*>& newCubeUnit,
                         float timeWait) {
-    std::vector<unitWait> queue = TakeQueue();
-    const int step = isUp ? 1 : -1;
-    for (int r = isUp ? thisRow : thisRow - 1; r >= 0 && r < numberRow; r += step) {
-        if (CubeUnit*& cell = At(r, col)) {
-            queue.push_back({cell, !IsInList(r, col, newCubeUnit)});
-            cell = nullptr;
+    listPoint_.clear();
+    for (const rules::ClearedLine& line : clearing.lines) {
+        const bool column = line.kind == rules::ClearedLine::Kind::Column;
+        for (const CubeUnit* unit : newCubeUnit) {
+            if ((column ? unit->col : unit->row) == line.index) {
+                listPoint_.push_back(unit->GetCorrectPos());
+            }
         }
+        BurstHalf(line.up, timeWait);
+        BurstHalf(line.down, timeWait);
     }
-    StartTask(DeleteList(std::move(queue), timeWait));
 }
 
-// Half a row from the piece outwards: rightwards from thisCol, or leftwards from beside it.
-void Grid::DeleteOneRow(int row, int thisCol, const std::vector<CubeUnit*>& newCubeUnit, bool isUp,
-                        float timeWait) {
+void Grid::BurstHalf(const std::vector<rules::ClearedBlock>& half, float timeWait) {
     std::vector<unitWait> queue = TakeQueue();
-    const int step = isUp ? 1 : -1;
-    for (int c = isUp ? thisCol : thisCol - 1; c >= 0 && c < numberCol; c += step) {
-        if (CubeUnit*& cell = At(row, c)) {
-            queue.push_back({cell, !IsInList(row, c, newCubeUnit)});
-            cell = nullptr;
-        }
+    for (const rules::ClearedBlock& block : half) {
+        CubeUnit*& cell = At(block.cell.row, block.cell.col);
+        queue.push_back({cell, block.wasThere});
+        cell = nullptr;
     }
     StartTask(DeleteList(std::move(queue), timeWait));
 }
@@ -150,42 +109,6 @@ std::vector<Grid::unitWait> Grid::TakeQueue() {
 void Grid::GiveBackQueue(std::vector<unitWait> queue) {
     queue.clear();
     queuePool_.push_back(std::move(queue));
-}
-
-CubeUnit* Grid::GetOneInRow(int r, const std::vector<CubeUnit*>& newCubeUnit) {
-    for (CubeUnit* unit : newCubeUnit) {
-        if (unit->row == r) {
-            return unit;
-        }
-    }
-    return newCubeUnit.front();
-}
-
-CubeUnit* Grid::GetOneInCol(int c, const std::vector<CubeUnit*>& newCubeUnit) {
-    for (CubeUnit* unit : newCubeUnit) {
-        if (unit->col == c) {
-            return unit;
-        }
-    }
-    return newCubeUnit.front();
-}
-
-bool Grid::IsInList(int r, int c, const std::vector<CubeUnit*>& newCubeUnit) {
-    for (const CubeUnit* unit : newCubeUnit) {
-        if (unit->row == r && unit->col == c) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Grid::IsInListInt(int value, const std::vector<int>& listInt) {
-    for (int v : listInt) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
 }
 
 engine::Vec2 Grid::CenterOfList(const std::vector<engine::Vec2>& listFill) {

@@ -4,7 +4,6 @@
 #include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
-#include "game/flow/MainObjControl.h"
 
 namespace tessel {
 
@@ -96,7 +95,7 @@ std::vector<CubeUnit*> PattemCreater::Create(const std::vector<Cell>& pattemList
     std::vector<CubeUnit*> result;
     result.reserve(pattemList.size());
     // One colour for the whole piece.
-    const SpriteData colour = MainObjControl::Instant()->colorControl->GetRandSpriteData();
+    const SpriteData colour = colorControl->GetRandSpriteData();
     for (const Cell& offset : pattemList) {
         CubeUnit* cube = GetCube();
         result.push_back(cube);
@@ -120,15 +119,19 @@ CubeUnit* PattemCreater::CreateABlock(engine::Vec2 pos, float scale) {
 }
 
 CubeUnit* PattemCreater::GetCube() {
+    CubeUnit* cube = nullptr;
     if (!listCube.empty()) {
-        CubeUnit* cube = listCube.back();
+        cube = listCube.back();
         listCube.pop_back();
         cube->SetAlpha(GameDefine::pattemLightAlpha);
-        return cube;
+    } else {
+        // The pool grows only when it is empty at a request.
+        cube = node().scene().Instantiate(cubeTemplate).GetComponentInChildren<CubeUnit>();
     }
-    // The pool grows only when it is empty at a request.
-    engine::Node& made = node().scene().Instantiate(cubeTemplate);
-    return made.GetComponentInChildren<CubeUnit>();
+    // Blocks warmed by the scene come here first without them.
+    cube->pool = this;
+    cube->effectCtr = effectCtr;
+    return cube;
 }
 
 void PattemCreater::SetCube(CubeUnit* cube) {

@@ -10,7 +10,9 @@
 
 namespace tessel {
 
+class ColorControl;
 class CubeUnit;
+class EffectCtr;
 
 // The piece factory and the block pool. Blocks are never destroyed, only parked here.
 class PattemCreater : public engine::Component {
@@ -18,6 +20,10 @@ class PattemCreater : public engine::Component {
     // Scene settings.
     engine::Prefab cubeTemplate;
     std::vector<CubeUnit*> listCube;
+    // Set by the scene's control: the palette a new piece draws its colour from, and the
+    // bursts every block of the pool plays.
+    ColorControl* colorControl = nullptr;
+    EffectCtr* effectCtr = nullptr;
 
     // The shapes, one offset per block, main block first. Each offset keeps the column in R
     // and the row in C; the builder reads them that way.

@@ -1,7 +1,7 @@
 #include "game/flow/Exit.h"
 
 #include "engine/Node.h"
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 
 namespace tessel {
 

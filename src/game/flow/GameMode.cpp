@@ -6,13 +6,14 @@
 #include "engine/Engine.h"
 #include "game/board/ColorControl.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/SaveText.h"
 #include "game/board/Settings.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
+#include "game/fx/MainAudio.h"
 #include "game/fx/Notice.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/PlaneView.h"
@@ -287,9 +288,9 @@ std::vector<engine::KeyValue> GameMode::SavedGameValues() const {
     const MainObjControl& objects = *MainObjControl::Instant();
     const SaveKeys keys = Keys();
     // The text first and then the flag, as every save of the game writes them.
-    std::vector<engine::KeyValue> values{{keys.text, objects.grid->SaveData()},
+    std::vector<engine::KeyValue> values{{keys.text, objects.gamePlay->SaveData()},
                                          {keys.flag, 1},
-                                         {keys.colors, objects.grid->SaveColors()}};
+                                         {keys.colors, objects.gamePlay->SaveColors()}};
     for (engine::KeyValue& v : SavedModeValues())
         values.push_back(std::move(v));
     // The best may lag the score while it counts up; a restore never shows it below the score.

@@ -1,9 +1,9 @@
 #include "game/flow/ListenBackButton.h"
 
 #include "engine/Engine.h"
+#include "game/board/MainState.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/QuitGame.h"
 #include "game/flow/SelectLevelScript.h"

@@ -4,14 +4,15 @@
 #include "engine/Node.h"
 #include "engine/UiGroup.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/Settings.h"
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/fx/CameraScript.h"
@@ -101,8 +102,8 @@ void MainCanvas::EffectGrid() {
         if (gameMode)
             gameMode->ReadSaved();
         // A damaged save is dropped by the board; the game then starts like a fresh one.
-        const bool restored =
-            gameMode ? objects.grid->LoadDataSave(gameMode->Keys()) : objects.grid->LoadDataSave();
+        const bool restored = gameMode ? objects.gamePlay->LoadDataSave(gameMode->Keys())
+                                       : objects.gamePlay->LoadDataSave();
         if (gameMode)
             gameMode->Restored(restored);
         if (restored)

@@ -17,6 +17,7 @@ class ShowHelpCtr;
 class ScreenCtr;
 class Tutorial;
 class GameMode;
+class GamePlay;
 
 // Registry of the gameplay components of the main scene.
 class MainObjControl : public engine::Component {
@@ -37,10 +38,13 @@ class MainObjControl : public engine::Component {
     ScreenCtr* screenCtr = nullptr;
     Tutorial* tutorial = nullptr;
     GameMode* gameMode = nullptr;  // mode, seeded deals, statistics, per-move save
+    GamePlay* gamePlay = nullptr;  // every drop's effects, the save and restore of the game
 
     ~MainObjControl() override;
     // Frame rate 60, time scale 1, camera fitted to the board, then registers itself.
     void Awake() override;
+    // Hands the board, the block pool and the tray the parts they work with.
+    void Connect();
     // One-time build: board, tray, particle pool, tutorial, score pop-ups.
     void Preload();
 };

@@ -3,12 +3,12 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "game/board/MainState.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/InGameScript.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
-#include "game/flow/MainState.h"
 #include "game/flow/PauseScript.h"
+#include "game/fx/MainAudio.h"
 
 namespace tessel {
 

@@ -8,12 +8,12 @@
 #include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 

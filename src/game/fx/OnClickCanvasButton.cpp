@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "game/flow/MainAudio.h"
-#include "game/flow/TypeAudio.h"
+#include "game/fx/MainAudio.h"
+#include "game/fx/TypeAudio.h"
 
 namespace tessel {
 

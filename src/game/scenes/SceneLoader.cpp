@@ -22,33 +22,34 @@
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
 #include "game/flow/AdsController.h"
+#include "game/flow/AutoPlay.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LostScript.h"
-#include "game/flow/MainAudio.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/ModeLabel.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/Tutorial.h"
-#include "game/flow/TypeAudio.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/ColorController.h"
 #include "game/fx/EffectCtr.h"
 #include "game/fx/FPSDisplay.h"
+#include "game/fx/MainAudio.h"
 #include "game/fx/Notice.h"
 #include "game/fx/PortraitColumn.h"
 #include "game/fx/ScoreCtr.h"
 #include "game/fx/ScreenCtr.h"
+#include "game/fx/TypeAudio.h"
 #include "game/scenes/ReportedPanel.h"
 #include "game/scenes/SceneJson.h"
 #include "game/scenes/SceneWidgets.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/UiBuilder.h"
-#include "game/tray/AutoPlay.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -109,7 +110,16 @@ class MainSceneBuilder {
         return next_ < std::size(kParts);
     }
 
+    // The parts up to the screens: what play itself needs.
+    void BuildWorld() {
+        while (next_ < kWorldParts)
+            Step();
+    }
+
   private:
+    // The world comes before the first screen, the in-game panel.
+    static constexpr std::size_t kWorldParts = 9;
+
     void BuildControl() {
         auto& control = s_.CreateNode("MainObjControl");
         obj_ = &control.AddComponent<MainObjControl>();
@@ -184,6 +194,7 @@ class MainSceneBuilder {
         grid_->fullGray = b.Float("fullGray");
         grid_->waitUnit = b.Float("waitUnit");
         obj_->grid = grid_;
+        obj_->gamePlay = &boardNode.AddComponent<GamePlay>();
 
         // The frame and the empty cells behind the blocks are scene content.
         const Section panel = b.At("panel");
@@ -625,6 +636,10 @@ SceneFiles RegisterScenes(engine::Engine& engine, SceneOptions options) {
     SceneFiles files = LoadSceneFiles(engine.assets().root());
     RegisterScenes(engine, files, options);
     return files;
+}
+
+void BuildMainWorld(engine::Scene& scene, const scenes::SceneFile& main) {
+    MainSceneBuilder(scene, main, {}).BuildWorld();
 }
 
 void RegisterScenes(engine::Engine& engine, const SceneFiles& files, SceneOptions options) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace tessel {
 
@@ -24,6 +25,10 @@ struct SceneOptions {
     std::optional<int> demoSpeed;  // its time scale instead of the authored one
     bool refit = false;            // the view fits the screen again whenever its size changes
 };
+
+// The world of the main scene alone, from main.json: the control, camera, board, pieces, tray,
+// bursts, tutorial finger and sounds, without the screens above them.
+void BuildMainWorld(engine::Scene& scene, const scenes::SceneFile& main);
 
 // The two scene files; each keeps count of the keys its scene has read.
 struct SceneFiles {

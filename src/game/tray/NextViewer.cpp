@@ -7,13 +7,11 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
-#include "game/flow/Tutorial.h"
 #include "game/rules/Deal.h"
 #include "game/tray/PlaneView.h"
+#include "game/tray/TrayHost.h"
 
 namespace tessel {
 
@@ -26,28 +24,27 @@ engine::Vec2 NextViewer::SlotPos() const {
 }
 
 void NextViewer::SetPattem(std::vector<CubeUnit*> listUnit, TypePattem::Type type, bool isRotate) {
+    if (isRotate) {
+        SetDealt(std::move(listUnit), type, rules::DrawTurns(type, host->Draws()));
+        return;
+    }
     myType = type;
     listBlock = std::move(listUnit);
-    if (isRotate) {
-        RotatePattem();
-    }
     FixCenterPos();
-    if (isRotate) {
-        SnapPopIn();
-        ScaleUpAnim = StartTask(ScaleUpBlock());
-    }
 }
 
-void NextViewer::RotatePattem() {
-    // Three quarter turns never occur, the long bar is never turned. A seeded deal turns its
-    // pieces from its own draws.
-    const int n = rules::DrawTurns(myType, GameMode::Draws(engine().random));
-    for (int turn = 0; turn < n; ++turn) {
+void NextViewer::SetDealt(std::vector<CubeUnit*> listUnit, TypePattem::Type type, int turns) {
+    myType = type;
+    listBlock = std::move(listUnit);
+    for (int turn = 0; turn < turns; ++turn) {
         for (CubeUnit* cube : listBlock) {
             cube->RotateUnit();
         }
     }
-    rotateTime = n;
+    rotateTime = turns;
+    FixCenterPos();
+    SnapPopIn();
+    ScaleUpAnim = StartTask(ScaleUpBlock());
 }
 
 void NextViewer::RotatePattemOne() {
@@ -101,7 +98,7 @@ void NextViewer::CheckImpossible() {
     if (state == State::Null) {
         return;
     }
-    const bool fitsNowhere = MainObjControl::Instant()->grid->InvalidPlacePattem(listBlock);
+    const bool fitsNowhere = grid->InvalidPlacePattem(listBlock);
     if (fitsNowhere && state == State::Show) {
         StartTask(StartSetLight(GameDefine::pattemLightAlpha, GameDefine::pattemDarkAlpha));
         state = State::Hide;
@@ -112,11 +109,11 @@ void NextViewer::CheckImpossible() {
 }
 
 bool NextViewer::ValidMoreThanOne() const {
-    return MainObjControl::Instant()->grid->ValidPlaceMoreThanOne(listBlock);
+    return grid->ValidPlaceMoreThanOne(listBlock);
 }
 
 engine::Vec2 NextViewer::PosValid() const {
-    return MainObjControl::Instant()->grid->PosValidPattem(listBlock);
+    return grid->PosValidPattem(listBlock);
 }
 
 void NextViewer::HideAllBlock() {
@@ -133,9 +130,8 @@ void NextViewer::ShowAllBlock() {
 }
 
 void NextViewer::SetAllBlock() {
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
     for (CubeUnit* cube : listBlock) {
-        pattemCreater.SetCube(cube);
+        pattemCreater->SetCube(cube);
     }
     listBlock.clear();
 }
@@ -208,12 +204,9 @@ void NextViewer::OnPointerDown() {
         return;
     }
     SnapPopIn();
-    MainObjControl::Instant()->planeViewCrt->SetPattem(listBlock, SlotPos(),
-                                                       listBlock.front()->myData, index, scale);
+    planeView->SetPattem(listBlock, SlotPos(), listBlock.front()->myData, index, scale);
     HideAllBlock();
-    if (MainState::typePlay == MainState::TypePlay::Tutorial) {
-        MainObjControl::Instant()->tutorial->StopFinger();
-    }
+    host->PieceLifted();
 }
 
 }  // namespace tessel

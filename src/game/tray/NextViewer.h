@@ -10,6 +10,10 @@
 namespace tessel {
 
 class CubeUnit;
+class Grid;
+class PattemCreater;
+class PlaneView;
+class TrayHost;
 
 // One tray slot: holds a piece, centres it, pops it in, dims it and hands it to the drag.
 class NextViewer : public engine::Component {
@@ -32,9 +36,15 @@ class NextViewer : public engine::Component {
     engine::TaskHandle ScaleUpAnim;
     State state = State::Null;
     int rotateTime = 0;
+    // Set by the scene's control.
+    Grid* grid = nullptr;
+    PattemCreater* pattemCreater = nullptr;
+    PlaneView* planeView = nullptr;
+    TrayHost* host = nullptr;
 
     void SetPattem(std::vector<CubeUnit*> listUnit, TypePattem::Type type, bool isRotate);
-    void RotatePattem();
+    // A dealt piece: turned `turns` quarter turns, popping in.
+    void SetDealt(std::vector<CubeUnit*> listUnit, TypePattem::Type type, int turns);
     void RotatePattemOne();
     void RotatePattemHardTime(int n);
     void FixCenterPos();

@@ -2,27 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/InGameScript.h"
-#include "game/flow/LostScript.h"
-#include "game/flow/MainCanvas.h"
-#include "game/flow/MainObjControl.h"
-#include "game/rules/Deal.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/ShowHelpCtr.h"
+#include "game/tray/TrayHost.h"
 
 namespace tessel {
-
-namespace {
-
-Grid& TheGrid() {
-    return *MainObjControl::Instant()->grid;
-}
-
-}  // namespace
 
 void NextViewerControl::Preload() {
     listUnit0.clear();
@@ -30,22 +18,18 @@ void NextViewerControl::Preload() {
     listUnit2.clear();
 }
 
-// Re-deals at once until some piece fits and the set is not three 3x3 squares; every
-// rejected attempt goes back to the pool before the player sees it. On a board where nothing
+// The rules deal on the board as it stands, attempt after attempt until some piece fits and
+// the set is not three 3x3 squares; only the kept attempt is built. On a board where nothing
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
-    GameMode* gameMode = MainObjControl::Instant()->gameMode;
-    if (gameMode != nullptr) {
-        gameMode->BeginDeal();
-    }
-    bool nothingFits = true;
-    for (int attempt = 0; attempt < rules::kMaxDealAttempts; ++attempt) {
-        DealOnce(MainCanvas::Main()->inGameScript->scoreInt);
-        nothingFits = InvalidAllPattem();
-        if (!nothingFits && NumberPattemO2(type0, type1, type2) <= rules::kMaxSquaresInDeal) {
-            break;
-        }
-    }
+    host->DealBegins();
+    ColorControl& colors = *pattemCreater->colorControl;
+    const rules::Deal deal = rules::DealTray(grid->Value(), host->Score(), host->Draws(),
+                                             colors.count, static_cast<int>(colors.sprites.size()));
+    // Every piece a rejected attempt drew took its colour from the rotation all the same.
+    colors.count += (deal.attempts - 1) * rules::kDealSize;
+    ShowDeal(deal);
+    const bool nothingFits = deal.nothingFits;
     listUnit0.clear();
     listUnit1.clear();
     listUnit2.clear();
@@ -56,30 +40,21 @@ void NextViewerControl::GetNewPattems() {
     if (nothingFits) {
         CheckGameOver();
     }
-    if (gameMode != nullptr) {
-        gameMode->DealDone();
-    }
+    host->DealDone();
 }
 
-void NextViewerControl::DealOnce(int score) {
-    SetAllBlockFromList(listUnit0);
-    SetAllBlockFromList(listUnit1);
-    SetAllBlockFromList(listUnit2);
-    engine::Random& random = GameMode::Draws(engine().random);
-    type0 = TypePattem::GetFixedRandomType(score, random);
-    type1 = TypePattem::GetFixedRandomType(score, random);
-    type2 = TypePattem::GetFixedRandomType(score, random);
-
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
-    const std::array<TypePattem::Type, 3> types{type0, type1, type2};
+void NextViewerControl::ShowDeal(const rules::Deal& deal) {
+    type0 = deal.pieces[0].type();
+    type1 = deal.pieces[1].type();
+    type2 = deal.pieces[2].type();
     const std::array<std::vector<CubeUnit*>*, 3> units{&listUnit0, &listUnit1, &listUnit2};
     for (std::size_t i = 0; i < listView.size(); ++i) {
         const NextViewer& slot = *listView[i];
-        *units[i] =
-            pattemCreater.CreatePattem(types[i], slot.node().WorldPosition().xy(), slot.scale);
+        *units[i] = pattemCreater->CreatePattem(deal.pieces[i].type(),
+                                                slot.node().WorldPosition().xy(), slot.scale);
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
-        listView[i]->SetPattem(*units[i], types[i], true);
+        listView[i]->SetDealt(*units[i], deal.pieces[i].type(), deal.pieces[i].turns());
     }
 }
 
@@ -107,7 +82,7 @@ bool NextViewerControl::IsEmptyAll() const {
 
 void NextViewerControl::CheckGameOver() {
     if (IsGameOver()) {
-        MainCanvas::Main()->lostScript->GameOver(true);
+        host->NothingFits();
     }
 }
 
@@ -117,7 +92,7 @@ bool NextViewerControl::IsGameOver() const {
         if (slot->state == NextViewer::State::Null) {
             continue;
         }
-        if (!TheGrid().InvalidPlacePattem(slot->listBlock)) {
+        if (!grid->InvalidPlacePattem(slot->listBlock)) {
             return false;
         }
     }
@@ -131,9 +106,9 @@ void NextViewerControl::CheckImpossiblePattem() {
 }
 
 bool NextViewerControl::InvalidAllPattem() const {
-    const bool invalid0 = TheGrid().InvalidPlacePattem(listView[0]->listBlock);
-    const bool invalid1 = TheGrid().InvalidPlacePattem(listView[1]->listBlock);
-    const bool invalid2 = TheGrid().InvalidPlacePattem(listView[2]->listBlock);
+    const bool invalid0 = grid->InvalidPlacePattem(listView[0]->listBlock);
+    const bool invalid1 = grid->InvalidPlacePattem(listView[1]->listBlock);
+    const bool invalid2 = grid->InvalidPlacePattem(listView[2]->listBlock);
     return invalid0 && invalid1 && invalid2;
 }
 
@@ -144,9 +119,8 @@ int NextViewerControl::NumberPattemO2(TypePattem::Type t0, TypePattem::Type t1,
 }
 
 void NextViewerControl::SetAllBlockFromList(const std::vector<CubeUnit*>& list) {
-    PattemCreater& pattemCreater = *MainObjControl::Instant()->pattemCreater;
     for (CubeUnit* cube : list) {
-        pattemCreater.SetCube(cube);
+        pattemCreater->SetCube(cube);
     }
 }
 
@@ -175,7 +149,6 @@ void NextViewerControl::RotatePattem(const std::vector<CubeUnit*>& list) {
 
 // A hint only when one lit slot alone remains and its piece fits in exactly one place.
 void NextViewerControl::CheckHelp() {
-    ShowHelpCtr& helpCtr = *MainObjControl::Instant()->helpCtr;
     const auto isLit = [this](std::size_t i) {
         return listView[i]->state == NextViewer::State::Show;
     };
@@ -187,7 +160,7 @@ void NextViewerControl::CheckHelp() {
         }
     }
     if (k == listView.size()) {
-        helpCtr.HideAllBlock();
+        helpCtr->HideAllBlock();
         return;
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
@@ -195,7 +168,7 @@ void NextViewerControl::CheckHelp() {
             return;
         }
     }
-    helpCtr.ShowHelp(listView[k]->listBlock, listView[k]->PosValid());
+    helpCtr->ShowHelp(listView[k]->listBlock, listView[k]->PosValid());
 }
 
 }  // namespace tessel

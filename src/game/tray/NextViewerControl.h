@@ -5,17 +5,27 @@
 
 #include "engine/Component.h"
 #include "game/board/TypePattem.h"
+#include "game/rules/Deal.h"
 
 namespace tessel {
 
 class CubeUnit;
+class Grid;
 class NextViewer;
+class PattemCreater;
+class ShowHelpCtr;
+class TrayHost;
 
 // The tray of three slots: deals, re-deals, dims and lights, and calls the game over.
 class NextViewerControl : public engine::Component {
   public:
     // Authored in the scene: slot i carries index i.
     std::array<NextViewer*, 3> listView{};
+    // Set by the scene's control.
+    Grid* grid = nullptr;
+    PattemCreater* pattemCreater = nullptr;
+    ShowHelpCtr* helpCtr = nullptr;
+    TrayHost* host = nullptr;
 
     TypePattem::Type type0 = TypePattem::Type::O0;
     TypePattem::Type type1 = TypePattem::Type::O0;
@@ -41,7 +51,8 @@ class NextViewerControl : public engine::Component {
     void CheckHelp();
 
   private:
-    void DealOnce(int score);
+    // The three pieces of the deal in the slots, turned as dealt.
+    void ShowDeal(const rules::Deal& deal);
 };
 
 }  // namespace tessel

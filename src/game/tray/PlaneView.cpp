@@ -8,38 +8,26 @@
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/InGameScript.h"
-#include "game/flow/MainAudio.h"
-#include "game/flow/MainCanvas.h"
-#include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
-#include "game/flow/Tutorial.h"
-#include "game/flow/TypeAudio.h"
+#include "game/fx/MainAudio.h"
+#include "game/fx/TypeAudio.h"
+#include "game/rules/Score.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 #include "game/tray/ShowHelpCtr.h"
+#include "game/tray/TrayHost.h"
 
 namespace tessel {
 
 namespace {
 // However far the piece is held from its cells, the slide into them stays this short.
 constexpr float kMaxDropTime = 0.09f;
-
-bool IsTutorial() {
-    return MainState::typePlay == MainState::TypePlay::Tutorial;
-}
 }  // namespace
 
 void PlaneView::Start() {
     listBlock.clear();
-    MainObjControl& reg = *MainObjControl::Instant();
-    grid = reg.grid;
-    groundView = reg.groundView;
-    nextViewerCtr = reg.nextViewerCtr;
-    pattemCreater = reg.pattemCreater;
 }
 
 void PlaneView::Update() {
@@ -85,7 +73,7 @@ void PlaneView::SetPattem(const std::vector<CubeUnit*>& listBlock0, engine::Vec2
         StopTask(ScaleUpAnim);
     }
     ScaleUpAnim = StartTask(ScaleUpBlock());
-    MainObjControl::Instant()->helpCtr->HideAllBlock();
+    helpCtr->HideAllBlock();
 }
 
 engine::Task PlaneView::ScaleUpBlock() {
@@ -193,7 +181,7 @@ void PlaneView::CheckSelectedBlock() {
 }
 
 bool PlaneView::CheckPlaceInTuto() const {
-    if (!IsTutorial()) {
+    if (!host->InTutorial()) {
         return true;
     }
     const CubeUnit& mainBlock = *listBlock.front();
@@ -237,31 +225,15 @@ void PlaneView::CommitPattem() {
     slot.SetAllBlock();
     slot.state = NextViewer::State::Null;
 
-    if (IsTutorial()) {
-        MainObjControl::Instant()->tutorial->Next();
-    } else {
-        // The tutorial's last square is no move of a game: the real one starts before its deal.
-        Tutorial* tutorial = MainObjControl::Instant()->tutorial;
-        const bool tutorialEnds = tutorial != nullptr && tutorial->TakesLastDrop();
-        if (tutorialEnds) {
-            tutorial->Finish();
-        }
-        nextViewerCtr->CheckUpdateNewPattem();
-        GameMode* gameMode = MainObjControl::Instant()->gameMode;
-        if (gameMode != nullptr && !tutorialEnds) {
-            const int score = MainCanvas::Main()->inGameScript->scoreInt;
-            gameMode->RecordMove({selected, mainRow, mainCol}, score);
-            gameMode->MoveCommitted(grid->lastLineCount, score);
-        }
-    }
+    host->PieceDropped(
+        {selected, mainRow, mainCol}, grid->lastLineCount,
+        rules::DropPoints(grid->lastLineCount, static_cast<int>(listNewBlock.size())));
     PlayDropSound(isCollect);
 }
 
 void PlaneView::ReturnPattem() {
     nextViewerCtr->listView[selected]->ShowAllBlock();
-    if (IsTutorial()) {
-        MainObjControl::Instant()->tutorial->StartFinger();
-    }
+    host->PieceReturned();
     // In any play: a piece let go during its pick-up growth can leave lines lit, and the lit
     // blocks carry the piece's colour until the preview is undone.
     grid->TurnOffAllFillLine();

@@ -22,6 +22,8 @@ class Grid;
 class GroundView;
 class NextViewerControl;
 class PattemCreater;
+class ShowHelpCtr;
+class TrayHost;
 
 // The piece under the finger: follows the pointer, previews its landing and drops it.
 class PlaneView : public engine::Component {
@@ -54,10 +56,13 @@ class PlaneView : public engine::Component {
     bool isAuto = false;
     State state = State::Free;
 
+    // Set by the scene's control.
     Grid* grid = nullptr;
     GroundView* groundView = nullptr;
     NextViewerControl* nextViewerCtr = nullptr;
     PattemCreater* pattemCreater = nullptr;
+    ShowHelpCtr* helpCtr = nullptr;
+    TrayHost* host = nullptr;
 
     void Start() override;
     void Update() override;

@@ -1,4 +1,4 @@
-#include "game/flow/TypeAudio.h"
+#include "game/fx/TypeAudio.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/Component.h"
-#include "game/flow/TypeAudio.h"
+#include "game/fx/TypeAudio.h"
 
 namespace engine {
 class AudioSource;

@@ -1,4 +1,4 @@
-#include "game/flow/MainAudio.h"
+#include "game/fx/MainAudio.h"
 
 #include "engine/AudioSource.h"
 #include "engine/Node.h"

@@ -1,4 +1,4 @@
-#include "game/tray/AutoPlay.h"
+#include "game/flow/AutoPlay.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "engine/Node.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
 #include "game/flow/Tutorial.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"

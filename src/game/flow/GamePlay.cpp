@@ -1,21 +1,24 @@
+#include "game/flow/GamePlay.h"
+
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Grid.h"
+#include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
 #include "game/board/SaveKeys.h"
-#include "game/board/SaveText.h"
 #include "game/board/Settings.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
-#include "game/flow/MainState.h"
+#include "game/flow/Tutorial.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
 
@@ -30,31 +33,105 @@ bool IsPlaying(MainState::State state) {
     return state == MainState::State::Ingame || state == MainState::State::Pause;
 }
 
+MainObjControl& Objects() {
+    return *MainObjControl::Instant();
+}
+
+InGameScript& Panel() {
+    return *MainCanvas::Main()->inGameScript;
+}
+
 }  // namespace
 
-void Grid::OnAppPause(bool paused) {
+void GamePlay::OnAppPause(bool paused) {
     if (!paused || !IsPlaying(MainState::state)) {
         return;
     }
     // The mode of the game, the tray's colours and the best go with it, in the same write.
-    if (const GameMode* gameMode = MainObjControl::Instant()->gameMode) {
+    if (const GameMode* gameMode = Objects().gameMode) {
         Settings::SetMany(gameMode->SavedGameValues());
         return;
     }
     Settings::SetMany({{"continuedata", SaveData()}, {"continue", 1}});
 }
 
-std::string Grid::SaveData() const {
+// What the tray asks.
+
+engine::Random& GamePlay::Draws() {
+    return GameMode::Draws(engine().random);
+}
+
+int GamePlay::Score() const {
+    return Panel().scoreInt;
+}
+
+void GamePlay::DealBegins() {
+    if (GameMode* gameMode = Objects().gameMode) {
+        gameMode->BeginDeal();
+    }
+}
+
+void GamePlay::DealDone() {
+    if (GameMode* gameMode = Objects().gameMode) {
+        gameMode->DealDone();
+    }
+}
+
+void GamePlay::NothingFits() {
+    MainCanvas::Main()->lostScript->GameOver(true);
+}
+
+void GamePlay::PieceLifted() {
+    if (InTutorial()) {
+        Objects().tutorial->StopFinger();
+    }
+}
+
+void GamePlay::PieceReturned() {
+    if (InTutorial()) {
+        Objects().tutorial->StartFinger();
+    }
+}
+
+void GamePlay::PieceDropped(const rules::Move& move, int lines, int points) {
+    Panel().UpScoreTxt(points);
+    MainObjControl& objects = Objects();
+    if (InTutorial()) {
+        objects.tutorial->Next();
+        return;
+    }
+    // The tutorial's last square is no move of a game: the real one starts before its deal.
+    Tutorial* tutorial = objects.tutorial;
+    const bool tutorialEnds = tutorial != nullptr && tutorial->TakesLastDrop();
+    if (tutorialEnds) {
+        tutorial->Finish();
+    }
+    objects.nextViewerCtr->CheckUpdateNewPattem();
+    if (objects.gameMode != nullptr && !tutorialEnds) {
+        const int score = Panel().scoreInt;
+        objects.gameMode->RecordMove(move, score);
+        objects.gameMode->MoveCommitted(lines, score);
+    }
+}
+
+bool GamePlay::InTutorial() const {
+    return MainState::typePlay == MainState::TypePlay::Tutorial;
+}
+
+// Saved game.
+
+std::string GamePlay::SaveData() const {
+    const Grid& grid = *Objects().grid;
     SavedGame game;
-    game.cells.reserve(grid.size());
-    for (int r = 0; r < numberRow; ++r) {
-        for (int c = 0; c < numberCol; ++c) {
-            const CubeUnit* b = At(r, c);
+    game.cells.reserve(grid.grid.size());
+    for (int r = 0; r < grid.numberRow; ++r) {
+        for (int c = 0; c < grid.numberCol; ++c) {
+            const CubeUnit* b = grid.At(r, c);
             game.cells.push_back(b != nullptr ? b->myData.ID : SavedGame::emptyCell);
         }
     }
-    game.score = MainCanvas::Main()->inGameScript->scoreInt;
-    const NextViewerControl& tray = *MainObjControl::Instant()->nextViewerCtr;
+    game.score = Panel().scoreInt;
+    const NextViewerControl& tray = *Objects().nextViewerCtr;
     for (std::size_t i = 0; i < game.tray.size(); ++i) {
         const NextViewer& slot = *tray.listView[i];
         if (slot.state != NextViewer::State::Null) {
@@ -64,9 +141,9 @@ std::string Grid::SaveData() const {
     return FormatSaveText(game);
 }
 
-std::string Grid::SaveColors() const {
+std::string GamePlay::SaveColors() const {
     TrayColors colors;
-    const NextViewerControl& tray = *MainObjControl::Instant()->nextViewerCtr;
+    const NextViewerControl& tray = *Objects().nextViewerCtr;
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const NextViewer& slot = *tray.listView[i];
         if (slot.state != NextViewer::State::Null && !slot.listBlock.empty()) {
@@ -76,11 +153,11 @@ std::string Grid::SaveColors() const {
     return FormatTrayColors(colors);
 }
 
-bool Grid::LoadDataSave() {
+bool GamePlay::LoadDataSave() {
     return LoadDataSave(SaveKeys::For(ModeKind::Normal));
 }
 
-bool Grid::LoadDataSave(const SaveKeys& keys) {
+bool GamePlay::LoadDataSave(const SaveKeys& keys) {
     // As the settings' getter: an absent text is created empty.
     if (!Settings::HasKey(keys.text)) {
         Settings::SetMany({{keys.text, std::string()}});
@@ -91,38 +168,44 @@ bool Grid::LoadDataSave(const SaveKeys& keys) {
         return false;
     }
     Settings::SetMany({{keys.text, std::string()}});
+    const Grid& grid = *Objects().grid;
+    const int palette = static_cast<int>(Objects().colorControl->sprites.size());
     // The whole text is checked before the first block is placed.
     const std::optional<SavedGame> game =
-        ParseSaveText(text, numberRow, numberCol, static_cast<int>(colorCtr->sprites.size()));
+        ParseSaveText(text, grid.numberRow, grid.numberCol, palette);
     if (!game) {
         return false;
     }
     RestoreBoard(*game);
-    MainCanvas::Main()->inGameScript->SetScoreContinue(game->score);
-    const int palette = static_cast<int>(colorCtr->sprites.size());
+    Panel().SetScoreContinue(game->score);
     RestoreTray(*game, ParseTrayColors(Settings::ReadString(keys.colors), palette));
     return true;
 }
 
-void Grid::RestoreBoard(const SavedGame& game) {
-    for (int r = 0; r < numberRow; ++r) {
-        for (int c = 0; c < numberCol; ++c) {
-            const int v = game.cells[Index(r, c)];
+void GamePlay::RestoreBoard(const SavedGame& game) {
+    Grid& grid = *Objects().grid;
+    PattemCreater& pattemCreater = *Objects().pattemCreater;
+    const ColorControl& colors = *Objects().colorControl;
+    for (int r = 0; r < grid.numberRow; ++r) {
+        for (int c = 0; c < grid.numberCol; ++c) {
+            const int v = game.cells[static_cast<std::size_t>(r * grid.numberCol + c)];
             if (v > 8) {
                 continue;
             }
             CubeUnit* b =
-                pattemCreater->CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1.0f);
-            At(r, c) = b;
-            b->SetSprite(colorCtr->GetSpriteData(v));
+                pattemCreater.CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1.0f);
+            grid.At(r, c) = b;
+            b->SetSprite(colors.GetSpriteData(v));
             b->row = r;
             b->col = c;
         }
     }
 }
 
-void Grid::RestoreTray(const SavedGame& game, const TrayColors& colors) {
-    NextViewerControl& tray = *MainObjControl::Instant()->nextViewerCtr;
+void GamePlay::RestoreTray(const SavedGame& game, const TrayColors& colors) {
+    NextViewerControl& tray = *Objects().nextViewerCtr;
+    PattemCreater& pattemCreater = *Objects().pattemCreater;
+    const ColorControl& palette = *Objects().colorControl;
     bool anyPiece = false;
     for (std::size_t i = 0; i < game.tray.size(); ++i) {
         if (!game.tray[i]) {
@@ -133,11 +216,11 @@ void Grid::RestoreTray(const SavedGame& game, const TrayColors& colors) {
         NextViewer& slot = *tray.listView[i];
         const engine::Vec3 slotPos = slot.node().WorldPosition();
         std::vector<CubeUnit*> blocks =
-            pattemCreater->CreatePattem(piece.type, {slotPos.x, slotPos.y}, slot.scale);
+            pattemCreater.CreatePattem(piece.type, {slotPos.x, slotPos.y}, slot.scale);
         // The piece comes back in the colour it was left in.
         if (colors[i]) {
             for (CubeUnit* b : blocks) {
-                b->SetSprite(colorCtr->GetSpriteData(*colors[i]));
+                b->SetSprite(palette.GetSpriteData(*colors[i]));
             }
         }
         slot.state = NextViewer::State::Show;

@@ -1,4 +1,4 @@
-#include "game/flow/MainState.h"
+#include "game/board/MainState.h"
 
 namespace tessel {
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Random.h"
+#include "game/rules/Game.h"
+
+namespace tessel {
+
+// What the tray and the piece in the hand ask of the game around them. The game's flow
+// answers, so the tray never reaches above itself.
+class TrayHost {
+  public:
+    virtual ~TrayHost() = default;
+
+    // The source of the piece draw and its turns.
+    virtual engine::Random& Draws() = 0;
+    // The score the difficulty of a deal follows.
+    virtual int Score() const = 0;
+    // A deal begins (its draws come from Draws() from here on) and ends.
+    virtual void DealBegins() = 0;
+    virtual void DealDone() = 0;
+    // No piece left in the tray fits anywhere on the board.
+    virtual void NothingFits() = 0;
+    // A piece left its slot for the finger, or went back to it.
+    virtual void PieceLifted() = 0;
+    virtual void PieceReturned() = 0;
+    // The move's piece now lies on the board and the lines it completed are clearing; the
+    // move scores `points`, its line bonus and a point a block.
+    virtual void PieceDropped(const rules::Move& move, int lines, int points) = 0;
+    // Only the tutorial's squares may be covered.
+    virtual bool InTutorial() const = 0;
+};
+
+}  // namespace tessel
