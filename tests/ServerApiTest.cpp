@@ -317,6 +317,23 @@ TEST_F(ServerApiTest, RedisGoneIsA503WithinTwoSecondsAndComesBackByItself) {
     EXPECT_EQ(SendRun(ada, DailyRun(20200101), ada["token"])->status, 422);
 }
 
+TEST_F(ServerApiTest, ARedisThatStopsAnsweringCostsARequestUnderTwoSeconds) {
+    const json ada = NewPlayer();
+    redis_->Signal(SIGSTOP);
+    for (const auto* path : {"/healthz", "/api/boards/challenge/2"}) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto answer = Client().Get(path);
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->status, 503) << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << path;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendRun(ada, DailyRun(), ada["token"])->status, 503);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    redis_->Signal(SIGCONT);
+    EXPECT_EQ(Client().Get("/healthz")->status, 200);
+}
+
 TEST_F(ServerApiTest, EveryOtherRequestIsAJsonErrorWithItsCode) {
     const std::tuple<std::string, std::string, int> requests[] = {
         {"GET", "/api/players", 405},

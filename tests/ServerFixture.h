@@ -91,9 +91,16 @@ class RedisProcess {
         return false;
     }
 
+    // A signal that leaves it running (SIGSTOP, SIGCONT).
+    void Signal(int signalNumber) {
+        if (pid_ > 0)
+            kill(pid_, signalNumber);
+    }
+
     void Stop(int signalNumber) {
         if (pid_ <= 0)
             return;
+        kill(pid_, SIGCONT);
         kill(pid_, signalNumber);
         int status = 0;
         waitpid(pid_, &status, 0);

@@ -109,6 +109,18 @@ std::optional<RedisReply> RedisConnection::Command(const std::vector<std::string
 
 std::optional<std::vector<RedisReply>> RedisConnection::Pipeline(
     const std::vector<std::vector<std::string>>& commands) {
+    // A kept connection may have died with a Redis that has come back since: one fresh try.
+    const bool kept = context_ != nullptr;
+    auto replies = Send(commands);
+    if (!replies && kept) {
+        retryAt_ = {};
+        replies = Send(commands);
+    }
+    return replies;
+}
+
+std::optional<std::vector<RedisReply>> RedisConnection::Send(
+    const std::vector<std::vector<std::string>>& commands) {
     if (!Connect())
         return std::nullopt;
     for (const auto& command : commands) {

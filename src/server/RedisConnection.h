@@ -45,6 +45,8 @@ class RedisConnection {
         const std::vector<std::vector<std::string>>& commands);
 
   private:
+    std::optional<std::vector<RedisReply>> Send(
+        const std::vector<std::vector<std::string>>& commands);
     bool Connect();
     void Drop();
     bool Append(const std::vector<std::string>& args);

@@ -1,6 +1,7 @@
 // tessel-server: the daily and challenge leaderboards, every run replayed before it counts.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <string>
@@ -27,6 +28,7 @@ using namespace tessel::server;
 // Redis is on the same network as the server: half a second per step keeps any request
 // under two seconds even when Redis stops answering mid-way.
 constexpr auto kRedisTimeout = std::chrono::milliseconds(500);
+constexpr int kListenQueue = 1024;
 
 void WarnAboutDurability(Leaderboard& board, RedisPool& pool) {
     if (!board.Reachable()) {
@@ -91,13 +93,24 @@ int main(int argc, char** argv) {
     server.set_read_timeout(2, 0);
     server.set_write_timeout(2, 0);
     server.set_keep_alive_timeout(2);
+    // Answers are written in pieces (head, then body): without this each waits for an ACK.
+    server.set_tcp_nodelay(true);
     api.Mount(server);
+    int listening = -1;
+    server.set_socket_options([&listening](int socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     if (!server.bind_to_port(options.host, options.port)) {
         std::fprintf(stderr,
                      "tessel-server: cannot listen on %s:%d (in use, or not this machine's)\n",
                      options.host.c_str(), options.port);
         return 1;
     }
+    // The library listens with a queue of 5: a burst of players connecting at once would
+    // overflow it and wait a second for the retry. Listening again only lengthens the queue.
+    if (listening >= 0)
+        ::listen(listening, kListenQueue);
     WarnAboutDurability(board, pool);
 
     std::thread stopper([&server, stopSignals] {
