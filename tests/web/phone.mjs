@@ -1,7 +1,8 @@
 // The web app in Debian's Chromium as a phone (390 x 844 CSS pixels, pixel ratio 3, touch),
 // touched for real where `state` says things are: the tutorial played through, the game
-// restored after a reload, the phone turned, the back button, the share button, and a reload
-// with the server gone; the canvas the CPU draws checked against the game's own frame.
+// restored after a reload, the phone turned, the back button, the share button, a reload with
+// the server gone, and a name typed on the name panel; the canvas the CPU draws checked
+// against the game's own frame.
 // `node phone.mjs SITE` (make web-test); screenshots go to SITE/../web-test/.
 import { dirname, join, resolve } from "node:path";
 import { mkdirSync } from "node:fs";
@@ -143,6 +144,44 @@ try {
   const movedOffline = await phone.waitFor((s) => s.score > offline.score, "a drop offline");
   await phone.shot(join(shots, "8-offline.png"));
   check(movedOffline.score > offline.score, "offline: the page reloads from the service worker and plays");
+
+  // The name panel from the settings: a real tap on it focuses the page's field (the phone's
+  // keyboard comes up), keys typed there reach the game's field, Enter keeps the name.
+  const tapOn = async (panel, name) => {
+    const s = await phone.waitFor((s) => s.buttons.some((b) => b.panel === panel && b.name === name), `${panel}/${name}`);
+    await pause(700);  // the panel's slide is over
+    await phone.tap(s.buttons.find((b) => b.panel === panel && b.name === name));
+  };
+  await tapOn("ingame", "pauseButton");
+  await tapOn("pause", "settingsButton");
+  await tapOn("settings", "nameButton");
+  const asking = await phone.waitFor((s) => s.panels.includes("name") && s.buttons.some((b) => b.name === "okButton"), "the name panel");
+  const focused = () => phone.page.evaluate(() => document.activeElement && document.activeElement.id === "typing");
+  check(!(await focused()), "name panel: the field is not focused before a tap");
+  const ok = asking.buttons.find((b) => b.panel === "name" && b.name === "okButton").screen;
+  await pause(700);
+  const onPanel = await phone.client(ok[0] + ok[2] / 2, ok[1] - ok[3] * 1.5);
+  await phone.page.touchscreen.tap(onPanel.x, onPanel.y);
+  await pause(200);
+  check(await focused(), "name panel: a tap on it focuses the hidden field");
+  await phone.page.keyboard.type("Ann!x");
+  const typed = await phone.waitFor((s) => s.leaderboard.typing === "Annx", "the typed name in the game", 3000).catch(() => phone.state());
+  check(typed.leaderboard.typing === "Annx", `name panel: typed keys reach the game, '!' left out (typing "${typed.leaderboard.typing}")`);
+  await pause(100);
+  const value = await phone.page.evaluate(() => document.getElementById("typing").value);
+  check(value === "Annx", `name panel: the page's field follows the game's ("${value}")`);
+  await phone.page.keyboard.press("Backspace");
+  const erased = await phone.waitFor((s) => s.leaderboard.typing === "Ann", "a backspace", 3000).catch(() => phone.state());
+  check(erased.leaderboard.typing === "Ann", `name panel: a backspace takes one letter back (typing "${erased.leaderboard.typing}")`);
+  await phone.page.keyboard.press("Enter");
+  const named = await phone.waitFor((s) => !s.panels.includes("name"), "Enter closes the panel", 3000).catch(() => phone.state());
+  await pause(200);
+  check(named.leaderboard.name === "Ann" && !named.panels.includes("name"), `name panel: Enter keeps the name (name "${named.leaderboard.name}")`);
+  const page = await phone.page.evaluate(() => ({ scroll: window.scrollX + window.scrollY, scale: window.visualViewport.scale,
+                                                  id: document.activeElement && document.activeElement.id }));
+  check(page.id !== "typing" && page.scroll === 0 && page.scale === 1,
+        `name panel closed: the field lets go, the page neither scrolled nor zoomed (${JSON.stringify(page)})`);
+  await phone.shot(join(shots, "9-name.png"));
 } catch (e) {
   check(false, e.message);
   await phone.shot(join(shots, "failure.png")).catch(() => {});

@@ -12,6 +12,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "game/board/SaveKeys.h"
+#include "game/flow/MainCanvas.h"
+#include "game/flow/NameScript.h"
 #include "game/scenes/SceneLoader.h"
 #include "platform/web/WebPlatform.h"
 
@@ -31,11 +33,20 @@ bool MainSceneRuns(app::Session& session) {
     return scene && scene->name() == tessel::kMainScene;
 }
 
+// The page raises the phone's keyboard only while the name panel takes typed text.
+void ShowTyping(app::Session& session) {
+    const tessel::MainCanvas* canvas = tessel::MainCanvas::Main();
+    const tessel::NameScript* name = canvas ? canvas->nameScript : nullptr;
+    const bool typing = name && name->IsOpen();
+    session.web().ShowTyping(typing, typing ? name->typed() : std::string());
+}
+
 void Frame(void* arg) {
     WebApp& web = *static_cast<WebApp*>(arg);
     if (web.left)
         return;
     web.session->engine().RunFrame();
+    ShowTyping(*web.session);
     if (!web.ready && MainSceneRuns(*web.session)) {
         web.ready = true;
         EM_ASM({ Module.tesselReady(); });
@@ -77,6 +88,11 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_board(WebApp* web, const char* text) {
         web->answer = "ok";
     }
     return web->answer.c_str();
+}
+
+// Text from the page's own field (the phone's keyboard): '\b' a backspace, '\n' Enter.
+EMSCRIPTEN_KEEPALIVE void tessel_type(WebApp* web, const char* text) {
+    web->session->web().Type(text);
 }
 
 EMSCRIPTEN_KEEPALIVE void tessel_back(WebApp* web) {

@@ -248,6 +248,27 @@ void WebPlatform::Foreground() {
     pending_.push_back({Pending::Kind::Foreground, {}});
 }
 
+void WebPlatform::Type(std::string_view text) {
+    typed_ += text;
+    typedSinceShown_ = true;
+}
+
+// Told again after any keys: the game may have left some out, and the page's field must not
+// keep them.
+void WebPlatform::ShowTyping(bool typing, const std::string& field) {
+    if (typing == typingShown_ && field == fieldShown_ && !typedSinceShown_)
+        return;
+    typingShown_ = typing;
+    fieldShown_ = field;
+    typedSinceShown_ = false;
+    EM_ASM(
+        {
+            if (Module.tesselTyping)
+                Module.tesselTyping($0 != 0, UTF8ToString($1));
+        },
+        typing ? 1 : 0, field.c_str());
+}
+
 void WebPlatform::Resize(int width, int height) {
     if (width <= 0 || height <= 0)
         return;

@@ -53,7 +53,10 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     void Back() override;
     void Background() override;
     void Foreground() override;
-    void Type(std::string_view text) override { typed_ += text; }
+    void Type(std::string_view text) override;
+    // Whether the game takes typed text now, and its field: the page raises the phone's
+    // keyboard from a tap while it does, and keeps its own field in step with the game's.
+    void ShowTyping(bool typing, const std::string& field);
 
     // Names of the clips played, and links opened, since the last call.
     std::vector<std::string> TakePlayed() override { return recording_->TakePlayed(); }
@@ -89,6 +92,10 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     // Keys typed since the last frame, the keyboard's and automation's.
     std::string typed_;
     std::vector<std::string> opened_;
+    // What the page was last told of the typing, and whether keys came since.
+    bool typingShown_ = false;
+    std::string fieldShown_;
+    bool typedSinceShown_ = false;
     std::uint64_t lastFrameEnd_ = 0;
     RendererChoice choice_;
 };

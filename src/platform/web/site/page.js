@@ -1,5 +1,6 @@
 // The page around the game: canvas size, the browser's back, the page hidden and shown, the
-// store's folder in IndexedDB, the service worker, and window.tessel for tests and tools.
+// store's folder in IndexedDB, the phone's keyboard for the name, the service worker, and
+// window.tessel for tests and tools.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
@@ -75,6 +76,53 @@
     if (e.key === "Escape" && app && !e.repeat) { e.preventDefault(); Module._tessel_back(app); }
   });
 
+  // While the game asks for a name, a tap on the canvas focuses this field, so a phone shows its
+  // keyboard (only a tap's own handler may); what changes in it goes to the game as keys.
+  const field = document.getElementById("typing");
+  let typing = false, composing = false, given = "";  // given: the field as the game has it
+  function type(keys) {
+    if (app && keys) Module.ccall("tessel_type", null, ["number", "string"], [app, keys]);
+  }
+  // The field against what the game has: backspaces back to where they part, then the rest.
+  // Composed words and corrections (Android's keyboards) come out right this way too.
+  function sendChange() {
+    const now = field.value;
+    let same = 0;
+    while (same < given.length && same < now.length && given[same] === now[same]) same++;
+    type("\b".repeat(given.length - same) + now.slice(same));
+    given = now;
+  }
+  function focusField() {
+    if (!typing || document.activeElement === field) return;
+    field.focus({ preventScroll: true });
+    requestAnimationFrame(() => window.scrollTo(0, 0));
+  }
+  field.addEventListener("input", () => sendChange());
+  field.addEventListener("compositionstart", () => { composing = true; });
+  field.addEventListener("compositionend", () => { composing = false; sendChange(); });
+  field.addEventListener("keydown", (e) => {
+    if (e.key === "Enter" && !e.isComposing) { e.preventDefault(); type("\n"); }
+  });
+  canvas.addEventListener("touchend", focusField);
+  canvas.addEventListener("pointerup", focusField);
+  // The game's field each time it changes or keys came: letters it left out go from ours too.
+  function showTyping(on, text) {
+    if (!on) {
+      typing = false;
+      given = "";
+      field.value = "";
+      if (document.activeElement === field) {
+        field.blur();
+        canvas.focus({ preventScroll: true });
+        window.scrollTo(0, 0);
+      }
+      return;
+    }
+    typing = true;
+    if (!composing && field.value !== text) field.value = text;
+    if (!composing) given = text;
+  }
+
   function visibility(visible) { if (app) Module._tessel_visible(app, visible ? 1 : 0); }
   document.addEventListener("visibilitychange", () => visibility(document.visibilityState === "visible"));
   window.addEventListener("pagehide", () => visibility(false));
@@ -114,6 +162,7 @@
       fit();
       say("");
     },
+    tesselTyping: showTyping,
     tesselReady() { window.tessel.readyAt = performance.now(); readyDone(); },
     tesselFailed(why) { say("Tessel cannot start: " + why); },
     tesselLeave() {
