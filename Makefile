@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core xvfb xauth xdotool sqlite3
+	fonts-dejavu-core xvfb xauth xdotool sqlite3 time
 # Only `make package` needs these: Debian's package checker and the AppStream validator.
 PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
@@ -77,6 +77,7 @@ bench: build
 	@if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/window_drag.sh $(BUILD)/tessel; fi
 	@start=$$(date +%s%N); $(BUILD)/tessel --headless --memory-store --frames 1; \
 		echo "--frames 1: $$(( ($$(date +%s%N) - start) / 1000000 )) ms wall"
+	@bench/budgets.sh $(BUILD)/tessel
 
 # make install PREFIX=/opt/tessel (DESTDIR is honoured too)
 PREFIX ?= /usr/local

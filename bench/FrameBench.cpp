@@ -87,6 +87,12 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+double MonotonicS() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -142,8 +148,9 @@ struct Game {
         Frames(200);
     }
     // `seedStore` writes what the store holds before the main scene reads it.
-    Game(bool tutorial, std::uint64_t seed, void (*seedStore)(engine::KeyValueStore&))
-        : session(Options(seed, 540, 960)), h(*session.headless()) {
+    Game(bool tutorial, std::uint64_t seed, void (*seedStore)(engine::KeyValueStore&),
+         int width = 540, int height = 960)
+        : session(Options(seed, width, height)), h(*session.headless()) {
         if (!tutorial)
             session.store().SetInt("timeplay", 1);
         seedStore(session.store());
@@ -158,11 +165,12 @@ struct Game {
                     std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 if (std::getenv("TESSEL_SLOW") &&
                     times->ms.back() > std::atof(std::getenv("TESSEL_SLOW")))
-                    std::fprintf(stderr, "slow frame %zu: %.2f ms, %s, cached %zu of %zu\n",
+                    std::fprintf(stderr,
+                                 "slow frame %zu: %.2f ms, %s, cached %zu of %zu, ends at %.6f\n",
                                  times->ms.size(), times->ms.back(),
                                  State()["state"].get<std::string>().c_str(),
-                                 h.sdlRenderer().cachedCommands(),
-                                 session.engine().lastDrawList().commands.size());
+                                 h.sdlRenderer().softwareFrame()->cachedCommands(),
+                                 session.engine().lastDrawList().commands.size(), MonotonicS());
             }
         }
     }
@@ -345,6 +353,32 @@ void BM_GameOverAllocations(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_GameOverAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every frame from a restored game that ends once loaded through its game-over screen, try
+// again and the new game's first seconds, at a small and a phone-sized screen: the worst one
+// is what a player feels as a stall.
+void BM_GameOverFrames(benchmark::State& st) {
+    FrameTimes over, again;
+    for (auto _ : st) {
+        Game g(false, 4, SeedLostGame, static_cast<int>(st.range(0)),
+               static_cast<int>(st.range(1)));
+        g.times = &over;
+        g.Frames(400);  // the sequence, the screen up and the card gone
+        g.times = &again;
+        g.h.Back();  // try again
+        g.Frames(180);
+        g.times = nullptr;
+        if (tessel::MainState::state != tessel::MainState::State::Ingame)
+            st.SkipWithError("try again did not start a game");
+    }
+    over.Report(st, "gameover_");
+    again.Report(st, "again_");
+}
+BENCHMARK(BM_GameOverFrames)
+    ->Args({540, 960})
+    ->Args({1080, 2400})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A saved board where the 3 x 3 square dropped on the bottom-left corner fills rows 0-2 and
 // columns 0-2 at once: six lines, the biggest burst the board makes.

@@ -87,7 +87,7 @@ add_custom_target(tessel_web_sounds DEPENDS ${TESSEL_WEB_SOUNDS}.stamp)
 # SHELL: keeps the repeated options whole (CMake would fold them together otherwise).
 set(TESSEL_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_tessel_command,_tessel_back,_tessel_visible,_tessel_resize
+  -sEXPORTED_FUNCTIONS=_main,_tessel_command,_tessel_back,_tessel_visible,_tessel_resize,_tessel_board
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
   @${CMAKE_BINARY_DIR}/audio-link.rsp
   "SHELL:--preload-file ${TESSEL_HOST_ASSETS}@/assets"

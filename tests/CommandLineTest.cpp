@@ -105,6 +105,20 @@ TEST(FullscreenOption, IsOffUnlessAsked) {
     EXPECT_FALSE(Parse({"--fullscreen=1"}).options) << "a flag takes no value";
 }
 
+TEST(RendererOption, IsAutoUnlessAskedAndTakesOnlyItsThreeModes) {
+    EXPECT_EQ(Parse({}).options->renderer, platform::RendererMode::Auto);
+    EXPECT_EQ(Parse({"--renderer", "gpu"}).options->renderer, platform::RendererMode::Gpu);
+    EXPECT_EQ(Parse({"--renderer", "software"}).options->renderer,
+              platform::RendererMode::Software);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--renderer", "opengl"}, {"--renderer"}}) {
+        const app::ParseResult r = Parse(bad);
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find("auto, gpu or software"), std::string::npos) << r.error;
+    }
+    EXPECT_NE(app::Usage().find("--renderer MODE"), std::string::npos);
+}
+
 TEST(FrameStatsOption, IsOffUnlessAsked) {
     EXPECT_FALSE(Parse({}).options->frameStats);
     const app::ParseResult r = Parse({"--frame-stats", "--seconds", "3"});

@@ -96,7 +96,7 @@ TEST(FrameReuse, AFrameLikeTheLastIsNeitherDrawnNorShownUntilTheScreenIsStale) {
 TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
     for (bool partial : {false, true}) {
         Target reused;
-        reused.renderer.SetPartialRedraw(partial);
+        reused.renderer.softwareFrame()->SetPartialRedraw(partial);
         // Several frames in a row, so the layer cache and the scaled copies come into use.
         for (float moved : {0.0f, 0.0f, 2.0f, 4.5f, 4.5f, 7.0f}) {
             DrawList list = Frame(reused.sprite, moved);
@@ -106,11 +106,40 @@ TEST(FrameReuse, CachedLayersPartsAndScaledCopiesGiveThePixelsOfAPlainDraw) {
             EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "moved " << moved;
         }
         if (partial)
-            EXPECT_EQ(reused.renderer.framesPartial(), 3u) << "each move drew only around it";
+            EXPECT_EQ(reused.renderer.softwareFrame()->framesPartial(), 3u)
+                << "each move drew only around it";
         else
-            EXPECT_GT(reused.renderer.cachedCommands(), 0u) << "the bottom layers were kept";
-        EXPECT_GT(reused.renderer.scaledSprites(0)->copies(), 0u);
+            EXPECT_GT(reused.renderer.softwareFrame()->cachedCommands(), 0u)
+                << "the bottom layers were kept";
+        EXPECT_GT(reused.renderer.softwareFrame()->scaledSprites(0)->copies(), 0u);
     }
+}
+
+// Many layers that stay under one that moves: frames drawn in regions lay no layers, so once
+// those kept lag far behind, one whole frame lays them and the regions start from there.
+TEST(FrameReuse, RegionsOverManySteadyLayersStartFromTheLayerCache) {
+    auto frame = [](engine::TextureId sprite, float moved) {
+        DrawList list;
+        list.clearColor = {0.1f, 0.1f, 0.2f, 1};
+        Rect(list, 0, engine::kNoTexture, 0, 0, 160, 120, {0.2f, 0.3f, 0.5f, 1});
+        for (int k = 0; k < 60; ++k)
+            Rect(list, 1 + k, sprite, static_cast<float>(k % 10) * 16,
+                 static_cast<float>(k / 10) * 20, 15, 18, {1, 1, 1, 0.9f});
+        Rect(list, 100, sprite, 20 + moved, 30, 24, 16, {1, 0.5f, 0.25f, 1});
+        list.SortByLayer();
+        return list;
+    };
+    Target reused;
+    for (int i = 0; i < 8; ++i) {
+        reused.renderer.Present(frame(reused.sprite, static_cast<float>(i) * 3));
+        Target fresh;
+        fresh.renderer.Present(frame(fresh.sprite, static_cast<float>(i) * 3));
+        EXPECT_TRUE(reused.Pixels() == fresh.Pixels()) << "frame " << i;
+    }
+    EXPECT_EQ(reused.renderer.softwareFrame()->cachedCommands(), 61u)
+        << "every layer under the moving one was kept";
+    EXPECT_EQ(reused.renderer.softwareFrame()->framesPartial(), 6u)
+        << "the frames after the one that laid them drawn in regions";
 }
 
 // The sprite's pixels, as the tests' targets load them.
@@ -240,7 +269,7 @@ TEST(FrameReuse, CopiedGlyphsGiveThePixelsOfGlyphTriangles) {
         t.renderer.Present(list);
     };
     Target copies, triangles;
-    triangles.renderer.SetGlyphCopies(false);
+    triangles.renderer.softwareFrame()->SetGlyphCopies(false);
     draw(copies);
     draw(triangles);
     EXPECT_TRUE(copies.Pixels() == triangles.Pixels());
@@ -288,7 +317,7 @@ TEST(FrameReuse, AKeptColourMeshGivesThePixelsOfSdlsOwnDraw) {
             EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list))
                 << "alpha " << alpha << " frame " << frame;
         }
-        EXPECT_EQ(ours.renderer.meshCopies(), 1u) << "the bands were kept drawn";
+        EXPECT_EQ(ours.renderer.softwareFrame()->meshCopies(), 1u) << "the bands were kept drawn";
     }
 }
 

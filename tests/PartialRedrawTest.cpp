@@ -41,9 +41,9 @@ class Player {
             game_.session().store().SetInt("continue", 1);
             game_.session().store().SetString("continuedata", save);
         }
-        game_.session().headless()->sdlRenderer().SetPartialRedraw(partial);
+        game_.session().headless()->sdlRenderer().softwareFrame()->SetPartialRedraw(partial);
         if (!ownBlend)
-            game_.session().headless()->sdlRenderer().SetSoftwareTarget(nullptr);
+            game_.session().headless()->sdlRenderer().softwareFrame()->SetTarget(nullptr);
     }
 
     void Do(const std::string& cmd) { ASSERT_EQ(game_.Do(cmd), "ok") << cmd; }
@@ -67,11 +67,11 @@ class Player {
     GameDriver& game() { return game_; }
     const std::vector<std::uint64_t>& screens() const { return screens_; }
     std::uint64_t partialFrames() {
-        return game_.session().headless()->sdlRenderer().framesPartial();
+        return game_.session().headless()->sdlRenderer().softwareFrame()->framesPartial();
     }
     std::uint64_t shownFrames() { return game_.session().headless()->sdlRenderer().framesShown(); }
     std::uint64_t blendedCopies() {
-        return game_.session().headless()->sdlRenderer().blendedCopies();
+        return game_.session().headless()->sdlRenderer().softwareFrame()->blendedCopies();
     }
 
   private:

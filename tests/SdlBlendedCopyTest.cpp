@@ -168,62 +168,74 @@ INSTANTIATE_TEST_SUITE_P(Copies, BlendedCopyCases,
 // and tinted: the rounding is SDL's at each step, not only on a sprite's few values.
 TEST(BlendedCopy, RoundsAsSdlForEveryAlpha) {
     constexpr int kW = 256, kH = 256;
-    for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
-        for (const SDL_Color color : {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 89},
-                                      SDL_Color{17, 200, 254, 255}, SDL_Color{90, 160, 230, 201}}) {
-            const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-            if (plain && format == SDL_PIXELFORMAT_ARGB8888) {
-                continue;  // SDL's to blend
-            }
-            SdlPtr<SDL_Surface, SDL_FreeSurface> surface(
-                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
-            SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl(
-                SDL_CreateSoftwareRenderer(surface.get()));
-            SdlPtr<SDL_Surface, SDL_FreeSurface> pixels(
-                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format));
-            for (int y = 0; y < kH; ++y) {
-                for (int x = 0; x < kW; ++x) {
-                    const Uint32 texel = SDL_MapRGBA(
-                        pixels->format, static_cast<Uint8>(y), static_cast<Uint8>(x * 7 + y),
-                        static_cast<Uint8>(255 - y), static_cast<Uint8>(x));
-                    std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4,
-                                &texel, 4);
+    // The headless surface, and a window's own surface, whose top byte is unused.
+    for (const Uint32 layout : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+            for (const SDL_Color color :
+                 {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 255, 89},
+                  SDL_Color{17, 200, 254, 255}, SDL_Color{90, 160, 230, 201}}) {
+                const bool plain =
+                    color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+                if (plain && format == SDL_PIXELFORMAT_ARGB8888) {
+                    continue;  // SDL's to blend
                 }
-            }
-            SdlPtr<SDL_Texture, SDL_DestroyTexture> texture(
-                SDL_CreateTexture(sdl.get(), format, SDL_TEXTUREACCESS_STATIC, kW, kH));
-            SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
-            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-            auto background = [&] {
-                SDL_RenderFlush(sdl.get());
+                SdlPtr<SDL_Surface, SDL_FreeSurface> surface(
+                    SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, layout));
+                SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl(
+                    SDL_CreateSoftwareRenderer(surface.get()));
+                SdlPtr<SDL_Surface, SDL_FreeSurface> pixels(
+                    SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format));
                 for (int y = 0; y < kH; ++y) {
-                    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                          y * surface->pitch);
                     for (int x = 0; x < kW; ++x) {
-                        const Uint32 a = (x * 3 + y) & 0xFF, r = (255 - x + y * 5) & 0xFF,
-                                     g = (x * y) & 0xFF, b = (y * 11 + x) & 0xFF;
-                        row[x] = a << 24 | r << 16 | g << 8 | b;
+                        const Uint32 texel = SDL_MapRGBA(
+                            pixels->format, static_cast<Uint8>(y), static_cast<Uint8>(x * 7 + y),
+                            static_cast<Uint8>(255 - y), static_cast<Uint8>(x));
+                        std::memcpy(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4,
+                                    &texel, 4);
                     }
                 }
-            };
-            auto read = [&] {
-                SDL_RenderFlush(sdl.get());
-                const auto* p = static_cast<const Uint8*>(surface->pixels);
-                return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(surface->pitch) * kH);
-            };
-            background();
-            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(texture.get(), color.a);
-            SDL_RenderCopy(sdl.get(), texture.get(), nullptr, nullptr);
-            const std::vector<Uint8> want = read();
-            background();
-            ASSERT_TRUE(
-                DrawBlendedCopy(*surface, nullptr, *pixels, {0, 0, kW, kH}, {0, 0, kW, kH}, color));
-            EXPECT_TRUE(read() == want) << (format == SDL_PIXELFORMAT_ARGB8888 ? "argb" : "rgba")
-                                        << " colour " << int{color.r} << "," << int{color.g} << ","
-                                        << int{color.b} << "," << int{color.a};
+                SdlPtr<SDL_Texture, SDL_DestroyTexture> texture(
+                    SDL_CreateTexture(sdl.get(), format, SDL_TEXTUREACCESS_STATIC, kW, kH));
+                SDL_UpdateTexture(texture.get(), nullptr, pixels->pixels, pixels->pitch);
+                SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+                auto background = [&] {
+                    SDL_RenderFlush(sdl.get());
+                    for (int y = 0; y < kH; ++y) {
+                        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                              y * surface->pitch);
+                        for (int x = 0; x < kW; ++x) {
+                            const Uint32 a = (x * 3 + y) & 0xFF, r = (255 - x + y * 5) & 0xFF,
+                                         g = (x * y) & 0xFF, b = (y * 11 + x) & 0xFF;
+                            row[x] = a << 24 | r << 16 | g << 8 | b;
+                        }
+                    }
+                };
+                auto read = [&] {
+                    SDL_RenderFlush(sdl.get());
+                    const auto* p = static_cast<const Uint8*>(surface->pixels);
+                    std::vector<Uint8> out(p, p + static_cast<std::ptrdiff_t>(surface->pitch) * kH);
+                    if (layout == SDL_PIXELFORMAT_RGB888) {
+                        for (std::size_t i = 3; i < out.size(); i += 4) {
+                            out[i] = 0;  // not a colour
+                        }
+                    }
+                    return out;
+                };
+                background();
+                SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(texture.get(), color.a);
+                SDL_RenderCopy(sdl.get(), texture.get(), nullptr, nullptr);
+                const std::vector<Uint8> want = read();
+                background();
+                ASSERT_TRUE(DrawBlendedCopy(*surface, nullptr, *pixels, {0, 0, kW, kH},
+                                            {0, 0, kW, kH}, color));
+                EXPECT_TRUE(read() == want)
+                    << (layout == SDL_PIXELFORMAT_RGB888 ? "onto rgb888, " : "onto argb, ")
+                    << (format == SDL_PIXELFORMAT_ARGB8888 ? "argb" : "rgba") << " colour "
+                    << int{color.r} << "," << int{color.g} << "," << int{color.b} << ","
+                    << int{color.a};
+            }
         }
-    }
 }
 
 // A plain copy from an ARGB8888 source, a scaled copy, a source rect past the sprite or

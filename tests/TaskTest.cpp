@@ -1,6 +1,9 @@
 // Stepped tasks and the frame order, on a fixed 1/60 s clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -357,4 +360,65 @@ TEST(StagedSceneTest, BuildsOnePartAFrameAndFinishesAtOnceWhenAllowed) {
         ASSERT_NE(fe.engine.activeScene(), nullptr);
         EXPECT_EQ(fe.engine.activeScene()->name(), "main");
     }
+}
+
+namespace {
+
+// Sprite files decoded on the loading workers, counted.
+class CountingCodec : public engine::ImageCodec {
+  public:
+    std::optional<engine::Image> LoadPng(const std::string&) override {
+        ++decoded;
+        return engine::Image(4, 4);
+    }
+    bool SavePng(const engine::Image&, const std::string&) override { return false; }
+    bool LoadsInBackground() const override { return true; }
+    std::atomic<int> decoded{0};
+};
+
+struct AsksForTheLoad : engine::Component {
+    void Start() override { load = &engine().LoadSceneAsync("main"); }
+    engine::SceneLoad* load = nullptr;
+};
+
+}  // namespace
+
+// The frame that asks for a scene in the background (at a start, the very first one) is drawn
+// without decoding any of its sprites; they decode over the frames after it, and the scene
+// built then finds them ready.
+TEST(StagedSceneTest, SpritesDecodeOnlyAfterTheFrameThatAskedForTheScene) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("tessel-decode-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&root)));
+    std::filesystem::create_directories(root / "sprites");
+    constexpr int kFiles = 6;
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(root / "sprites" / ("s" + std::to_string(i) + ".png")) << "png";
+    {
+        fakes::FakePlatform platform;
+        fakes::FakeStore store;
+        CountingCodec codec;
+        engine::Engine eng(platform, store, codec, engine::EngineConfig{root.string(), 1, 1.0});
+        const engine::Sprite* found = nullptr;
+        AsksForTheLoad* asks = nullptr;
+        eng.RegisterScene("loading", [&asks](engine::Scene& s) {
+            asks = &s.CreateNode("asks").AddComponent<AsksForTheLoad>();
+        });
+        eng.RegisterScene("main", [&](engine::Scene&) { found = eng.assets().GetSprite("s3"); });
+        eng.LoadScene("loading");
+        eng.RunFrame();
+        ASSERT_NE(asks->load, nullptr);
+        EXPECT_FALSE(eng.assets().decodingStarted()) << "decoding began inside the first frame";
+        EXPECT_EQ(codec.decoded, 0);
+        eng.RunFrame();
+        EXPECT_TRUE(eng.assets().decodingStarted());
+        // Let in now: the build waits for the workers and takes what they decoded.
+        asks->load->allowSceneActivation = true;
+        eng.RunFrame();
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(eng.activeScene()->name(), "main");
+        EXPECT_EQ(codec.decoded, kFiles) << "the scene decoded its own sprite again";
+    }
+    std::filesystem::remove_all(root);
 }

@@ -60,7 +60,7 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
            "  --automation        read commands from standard input, headless (step N, press X Y,\n"
            "                      move X Y, release, back, background, foreground, state,\n"
-           "                      screenshot FILE, quit)\n"
+           "                      resize W H, screenshot FILE, quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --fps               show the frame time and rate at the top left\n"
@@ -68,6 +68,9 @@ std::string Usage() {
            "                      shown, in all and with the finger down\n"
            "  --fullscreen        start the window over the whole desktop (F11 or Alt+Enter\n"
            "                      switch it; the last choice is kept)\n"
+           "  --renderer MODE     how the window draws: auto (default: our software frame where\n"
+           "                      the GPU renderer is a software one, else the GPU), gpu or\n"
+           "                      software\n"
            "  --demo              the game plays itself, game after game\n"
            "  --demo-speed K      the demo's time scale, a whole number from 1 to 1000 (default:\n"
            "                      demo.timeScale of main.json)\n"
@@ -108,6 +111,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height))
                 return fail("--size takes WxH, each a whole number from 64 to 8192, e.g. 540x960");
+        } else if (a == "--renderer") {
+            if (!value(v) || !platform::ParseRendererMode(v, o.renderer))
+                return fail("--renderer takes auto, gpu or software");
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return fail("--seed takes a whole number from 0 to 18446744073709551615");

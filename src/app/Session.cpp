@@ -80,6 +80,10 @@ std::uint64_t Seed(const Options& o) {
 // The window's last fullscreen choice, 1 or 0 (a --fullscreen start alone does not change it).
 constexpr std::string_view kFullscreenKey = "fullscreen";
 
+// A screen's sides, as --size takes them.
+constexpr int kMinScreenSide = 64;
+constexpr int kMaxScreenSide = 8192;
+
 // One command stays short enough that the next one (quit among them) is read in time.
 constexpr long kMaxStep = 1'000'000;
 
@@ -137,7 +141,8 @@ Session::Session(const Options& options) : options_(options) {
     OpenStore();
     codec_ = std::make_unique<platform::SdlImageCodec>();
 #ifdef __EMSCRIPTEN__
-    web_ = std::make_unique<platform::WebPlatform>(options_.width, options_.height);
+    web_ =
+        std::make_unique<platform::WebPlatform>(options_.width, options_.height, options_.renderer);
     platform_ = web_.get();
     input_ = web_.get();
 #else
@@ -147,8 +152,8 @@ Session::Session(const Options& options) : options_(options) {
         input_ = headless_.get();
     } else {
         const bool fullscreen = options_.fullscreen || store_->GetInt(kFullscreenKey) != 0;
-        window_ =
-            std::make_unique<platform::SdlPlatform>(options_.width, options_.height, fullscreen);
+        window_ = std::make_unique<platform::SdlPlatform>(options_.width, options_.height,
+                                                          fullscreen, options_.renderer);
         platform_ = window_.get();
         keptFullscreen_ = window_->fullscreen();
     }
@@ -158,17 +163,12 @@ Session::Session(const Options& options) : options_(options) {
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
     engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
-    // A browser's page and a desktop window change size under the game; the headless screen
-    // never does.
+    // A browser's page and a desktop window change size under the game, and automation's
+    // `resize` changes the headless screen's.
     tessel::RegisterScenes(*engine_, {.fps = options_.fps,
                                       .demo = options_.demo,
                                       .demoSpeed = options_.demoSpeed,
-#ifdef __EMSCRIPTEN__
-                                      .refit = true
-#else
-                                      .refit = window_ != nullptr
-#endif
-                                     });
+                                      .refit = true});
     engine_->LoadScene(tessel::kLoadingScene);
 }
 
@@ -199,7 +199,9 @@ void Session::MakeServices() {
         share_ = std::move(recorded);
     } else {
 #if defined(__EMSCRIPTEN__)
-        share_ = std::make_unique<platform::WebShare>();
+        auto web = std::make_unique<platform::WebShare>();
+        webShare_ = web.get();
+        share_ = std::move(web);
 #elif defined(__ANDROID__)
         share_ = std::make_unique<platform::AndroidShare>();
 #else
@@ -244,9 +246,11 @@ void Session::FinalScreenshot() {
 
 std::string Session::FrameStatsLine() const {
 #ifdef __EMSCRIPTEN__
-    return web_->frameStats().Summary();
+    return web_->frameStats().Summary() + "\nrenderer: " + web_->rendererChoice().reason;
 #else
-    return headless_ ? headless_->frameStats().Summary() : window_->frameStats().Summary();
+    if (headless_)
+        return headless_->frameStats().Summary() + "\nrenderer: software, headless";
+    return window_->frameStats().Summary() + "\nrenderer: " + window_->rendererChoice().reason;
 #endif
 }
 
@@ -286,6 +290,8 @@ std::string Session::Run(std::string_view line) {
             h.Move(p.x, p.y);
     } else if (cmd == "mode") {
         return RunMode(words);
+    } else if (cmd == "resize") {
+        return RunResize(words);
     } else if (cmd == "screenshot") {
         const std::string path(After(line, cmd));
         if (path.empty())
@@ -319,6 +325,22 @@ std::string Session::Run(std::string_view line) {
     } else {
         return "error: unknown command: " + std::string(Trim(line));
     }
+    return "ok";
+}
+
+// The screen at another size, as a window resized: the game fits it as a fresh start would.
+std::string Session::RunResize(const std::vector<std::string_view>& words) {
+    int w = 0, h = 0;
+    if (words.size() != 3 || !ReadWhole(words[1], w) || !ReadWhole(words[2], h) ||
+        w < kMinScreenSide || h < kMinScreenSide || w > kMaxScreenSide || h > kMaxScreenSide)
+        return "error: resize takes W H, each a whole number from 64 to 8192";
+#ifdef __EMSCRIPTEN__
+    web_->Resize(w, h);
+#else
+    if (!headless_->Resize(w, h))
+        return "error: could not make a screen of " + std::to_string(w) + "x" + std::to_string(h) +
+               " (SDL: " + SDL_GetError() + ")";
+#endif
     return "ok";
 }
 
@@ -356,6 +378,16 @@ std::string Session::RunMode(const std::vector<std::string_view>& words) {
     return why.empty() ? "ok" : "error: " + why;
 }
 
+std::vector<std::string> Session::TakeShared() {
+    if (recordedShare_)
+        return recordedShare_->TakeShared();
+#ifdef __EMSCRIPTEN__
+    if (webShare_)
+        return webShare_->TakeShared();
+#endif
+    return {};
+}
+
 std::string Session::RunBare(std::string_view cmd) {
     platform::ScriptedInput& h = *input_;
     if (cmd == "release") {
@@ -379,8 +411,7 @@ std::string Session::RunBare(std::string_view cmd) {
             state["buttons"] = nlohmann::json::array();
         }
         state["opened"] = h.TakeOpened();
-        state["shared"] =
-            recordedShare_ ? recordedShare_->TakeShared() : std::vector<std::string>{};
+        state["shared"] = TakeShared();
         return state.dump();
     } else if (cmd == "run") {
         return RunOfGame();

@@ -21,6 +21,7 @@ class RecordedShare;
 class ScriptedInput;
 class SqliteStore;
 class WebPlatform;
+class WebShare;
 }  // namespace platform
 
 namespace app {
@@ -59,7 +60,7 @@ class Session {
     }
     // The --screenshot at the end of a run.
     void FinalScreenshot();
-    // The frames run and shown so far, as one line (--frame-stats).
+    // The frames run and shown so far, and a line on how the screen is drawn (--frame-stats).
     std::string FrameStatsLine() const;
 
   private:
@@ -72,9 +73,12 @@ class Session {
     std::string RunBare(std::string_view cmd);
     // `mode normal`, `mode daily [YYYYMMDD]`, `mode challenge N`.
     std::string RunMode(const std::vector<std::string_view>& words);
+    std::string RunResize(const std::vector<std::string_view>& words);
     // The run of the game on the board as one JSON line, or why there is none.
     std::string RunOfGame() const;
     void MakeServices();
+    // The texts shared since the last call, where they are kept (headless, the browser).
+    std::vector<std::string> TakeShared();
 
     Options options_;
     std::unique_ptr<engine::KeyValueStore> store_;
@@ -92,6 +96,9 @@ class Session {
     std::unique_ptr<platform::HouseAds> ads_;
     std::unique_ptr<engine::ShareSheet> share_;
     platform::RecordedShare* recordedShare_ = nullptr;
+#ifdef __EMSCRIPTEN__
+    platform::WebShare* webShare_ = nullptr;
+#endif
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
     bool keptFullscreen_ = false;

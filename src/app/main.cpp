@@ -2,6 +2,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -28,6 +31,16 @@ int Run(const app::Options& options) {
     return 0;
 }
 
+// Pixel buffers (decoded sprites, their conversions) go back to the system when freed. Left to
+// itself the C library raises its threshold after the first such free and keeps later ones in
+// the loading workers' heaps, a third more memory held for the rest of the game.
+void ReturnLargeBuffers() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBuffer = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBuffer);
+#endif
+}
+
 // The rules alone play the run again: no window, store, scene or sound.
 int Replay(const std::string& source) {
     std::ostringstream text;
@@ -51,6 +64,7 @@ int Replay(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBuffers();
     const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         std::cerr << "tessel: " << parsed.error << "\n" << app::Usage();

@@ -51,6 +51,8 @@ class Assets {
     void StartDecoding();
     // No decoding is under way.
     bool DecodingDone() const;
+    // Decoding was begun (it is begun once).
+    bool decodingStarted() const { return !decoding_.empty(); }
     // Lets go of decoded images nobody asked for.
     void DropDecoded();
 

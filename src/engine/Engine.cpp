@@ -73,14 +73,15 @@ SceneLoad& Engine::LoadSceneAsync(const std::string& name) {
     pendingLoad_->name = name;
     pending_.reset();
     pendingStep_ = nullptr;
-    // The sprites decode on a worker while the current scene runs on.
-    assets_->StartDecoding();
     return *pendingLoad_;
 }
 
 void Engine::ActivatePendingScene() {
     if (!pendingLoad_)
         return;
+    // The sprites decode on workers while the current scene runs on, from the frame after the
+    // one that asked: that one (the very first, at a start) is shown without waiting for them.
+    assets_->StartDecoding();
     if (!pending_) {
         // The background part of the load: built once its pixels are decoded (or when it may
         // come in, waiting for them then), awoken on activation.

@@ -1,11 +1,27 @@
 #include "engine/MeshRenderer.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/RenderContext.h"
 #include "engine/UiRect.h"
 
 namespace engine {
+
+namespace {
+
+// A mesh that stands still on the screen while the camera moves (a backdrop that covers the
+// view) comes out of the world-to-screen sums a few millionths of a pixel off, frame to frame.
+// Held to a 1/64 pixel grid, such a mesh has the same vertices in every frame, so what is kept
+// drawn of it stays valid; no one sees a 1/128 pixel.
+constexpr float kSnap = 64.0f;
+
+Vec2 Snapped(Vec2 p) {
+    return {std::round(p.x * kSnap) / kSnap, std::round(p.y * kSnap) / kSnap};
+}
+
+}  // namespace
 
 Color MeshRenderer::VertexColor(std::size_t i) const {
     if (mesh->HasColors())
@@ -36,7 +52,7 @@ void MeshRenderer::Render(RenderContext& ctx) const {
         } else {
             screen = ctx.camera->WorldToScreen(n.TransformPoint(Vec3{v}).xy());
         }
-        ctx.list.vertices.push_back({screen, c, {}});
+        ctx.list.vertices.push_back({Snapped(screen), c, {}});
     }
     DrawCommand cmd;
     cmd.layer = rect ? kUiLayerBase : sortingOrder;

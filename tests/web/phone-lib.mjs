@@ -95,8 +95,9 @@ export class Phone {
   }
   async client(x, y) { return this.page.evaluate((x, y) => window.tessel.clientPoint(x, y), x, y); }
 
-  // A real touch: down on the slot, a drag to where the main block lands on (row, col), up.
-  async drag(slot, row, col, steps = 12) {
+  // A real touch: down on the slot, a drag to where the main block lands on (row, col), up
+  // (`beforeRelease` runs just before the finger lifts).
+  async drag(slot, row, col, steps = 12, beforeRelease = async () => {}) {
     const s = await this.state();
     const t = s.tray[slot];
     const from = await this.client(t.screen[0], t.screen[1]);
@@ -110,6 +111,7 @@ export class Phone {
       await pause(25);
     }
     await pause(300);  // the pick-up growth is over
+    await beforeRelease();
     await touch.touchEnd();
   }
 
@@ -126,10 +128,59 @@ export class Phone {
     }
     throw new Error("no place covers the cells " + JSON.stringify(cells));
   }
-  async dropOn(slot, cells) {
+  async dropOn(slot, cells, beforeRelease) {
     const s = await this.state();
     const [r, c] = Phone.mainCellFor(s.tray[slot].blocks, cells);
-    await this.drag(slot, r, c);
+    await this.drag(slot, r, c, 12, beforeRelease);
+  }
+
+  // A tab of its own in the same browser, as a phone too.
+  async openTab(url) {
+    const page = await this.browser.newPage();
+    const tab = new Phone(this.browser, page, null);
+    await tab.viewport(390, 844);
+    await page.goto(url, { waitUntil: "load" });
+    await tab.ready();
+    return tab;
+  }
+  async closeTab() { await this.page.close(); }
+
+  // A real tap in the middle of a control state lists.
+  async tap(button) {
+    const [x, y, w, h] = button.screen;
+    const p = await this.client(x + w / 2, y + h / 2);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // The canvas's pixels against the frame the game drew last (its own screenshot), read in
+  // the same moment: how many differ, and the first that does. Only for a canvas the CPU draws.
+  async canvasAgainstFrame() {
+    return this.page.evaluate(async () => {
+      const path = "/tmp/tessel-frame.png";
+      const canvas = document.getElementById("canvas");
+      const ctx = canvas.getContext("2d");
+      if (!ctx) return { error: "the canvas has no 2D context" };
+      const said = window.tessel.command("screenshot " + path);
+      const shown = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      if (said !== "ok") return { error: said };
+      const png = FS.readFile(path);
+      FS.unlink(path);
+      const bitmap = await createImageBitmap(new Blob([png], { type: "image/png" }),
+                                             { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const [w, h] = [bitmap.width, bitmap.height];
+      if (w !== canvas.width || h !== canvas.height)
+        return { error: `the frame is ${w} x ${h}, the canvas ${canvas.width} x ${canvas.height}` };
+      const off = new OffscreenCanvas(w, h).getContext("2d");
+      off.drawImage(bitmap, 0, 0);
+      const drawn = off.getImageData(0, 0, w, h).data;
+      let differ = 0, first = null;
+      for (let i = 0; i < drawn.length; i += 4) {
+        if (drawn[i] !== shown[i] || drawn[i + 1] !== shown[i + 1] || drawn[i + 2] !== shown[i + 2] || shown[i + 3] !== 255) {
+          if (differ++ === 0) first = [(i / 4) % w, Math.floor(i / 4 / w)];
+        }
+      }
+      return { differ, first, pixels: w * h };
+    });
   }
   // The first place, lowest row first, where the piece fits (by default of the first filled slot).
   async dropAnywhere(slot) {

@@ -1,7 +1,8 @@
 // The web app in Debian's Chromium as a phone (390 x 844 CSS pixels, pixel ratio 3, touch),
 // touched for real where `state` says things are: the tutorial played through, the game
-// restored after a reload, the phone turned, the back button, and a reload with the server
-// gone. `node phone.mjs SITE` (make web-test); screenshots go to SITE/../web-test/.
+// restored after a reload, the phone turned, the back button, the share button, and a reload
+// with the server gone; the canvas the CPU draws checked against the game's own frame.
+// `node phone.mjs SITE` (make web-test); screenshots go to SITE/../web-test/.
 import { dirname, join, resolve } from "node:path";
 import { mkdirSync } from "node:fs";
 import { Phone, pause, startServer } from "./phone-lib.mjs";
@@ -10,6 +11,16 @@ const site = resolve(process.argv[2] || "build-web/site");
 const shots = join(dirname(site), "web-test");
 mkdirSync(shots, { recursive: true });
 let failures = 0;
+
+// A board where no piece of the tray fits anywhere: the game is over as it starts.
+function lostBoard() {
+  let cells = "";
+  for (let r = 0; r < 8; r++)
+    for (let c = 0; c < 8; c++) cells += (r + c) % 2 === 0 ? "3-" : "9-";
+  return cells + "+120+O1-0+I0-0+I0-1";
+}
+const sameFrame = (r) => r.error ? r.error : r.differ === 0 ? `all ${r.pixels} pixels alike`
+                                                             : `${r.differ} pixels differ, the first at ${r.first}`;
 
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
@@ -22,13 +33,19 @@ const phone = await Phone.open(server.url + "?seed=5");
 try {
   await phone.shot(join(shots, "1-start.png"));
   check((await phone.state()).tutorial.step === 1, "a fresh start opens the tutorial at step 1");
+  // This Chromium's WebGL is SwiftShader, itself drawn by the CPU: the page draws with the CPU.
+  const drawing = await phone.page.evaluate(() => window.tessel.drawing);
+  check(drawing === "software", `SwiftShader's WebGL: the CPU draws the frame (drawing: ${drawing})`);
 
   // The tutorial: each step's piece onto the cells state names, with real touches.
   for (const step of [1, 2, 3]) {
     const s = await phone.waitFor((s) => s.tutorial.step === step && s.tray[1].blocks.length > 0 &&
                                            s.tray[1].state === "Show", `tutorial step ${step} offered`);
     const before = s.score;
-    await phone.dropOn(1, s.tutorial.cells);
+    // Held over the board, most frames put only the piece's part of the canvas anew.
+    let held = null;
+    await phone.dropOn(1, s.tutorial.cells, step === 2 ? async () => { held = await phone.canvasAgainstFrame(); } : undefined);
+    if (held) check(held.differ === 0, `a piece held over the board: the canvas shows the game's frame (${sameFrame(held)})`);
     const after = await phone.waitFor((t) => t.score > before || t.tutorial.step !== step, `step ${step} taken`);
     if (step === 1) {
       // The drop's sound reached the device: the phone's packed sounds load and play.
@@ -74,6 +91,8 @@ try {
     const inside = phone.everythingInside(await phone.state());
     await phone.shot(join(shots, `5-${name}.png`));
     check(inside.ok, `${name}: every board cell and tray slot inside the ${s.screen[0]} x ${s.screen[1]} canvas${inside.ok ? "" : " (" + inside.out + ")"}`);
+    const turned = await phone.canvasAgainstFrame();
+    check(turned.differ === 0, `${name}: the canvas shows the game's frame (${sameFrame(turned)})`);
   }
 
   // The browser's back opens the pause menu and closes it again.
@@ -88,13 +107,41 @@ try {
   await pause(800);
   check(await phone.page.evaluate(() => history.state && history.state.tessel === true), "the history entry for the back key is kept");
 
+  // The share button of a game over hands the link to the browser, and state says so.
+  const lost = await phone.openTab(`${server.url}?seed=5&ads=off&store=memory&board=${encodeURIComponent(lostBoard())}`);
+  try {
+    const isShare = (b) => b.panel === "gameover" && b.name === "shareButton";
+    const over = await lost.waitFor((s) => s.state === "GameOver" && s.buttons.some(isShare), "the game over's share button", 20000);
+    check(over.shared.length === 0, "game over: nothing shared before the button");
+    await lost.tap(over.buttons.find(isShare));
+    const shared = await lost.waitFor((s) => s.shared.length > 0, "the share", 5000).catch(() => lost.state());
+    await lost.shot(join(shots, "7-share.png"));
+    check(shared.shared.length === 1 && shared.shared[0].includes("details?id="),
+          `share: state's shared lists the store link (${JSON.stringify(shared.shared)}, notice "${shared.notice}")`);
+  } finally {
+    await lost.closeTab();
+  }
+
+  // Without a store of its own, a board in the link is refused: the saved game stays.
+  const linked = await phone.openTab(`${server.url}?seed=5&ads=off&board=${encodeURIComponent(lostBoard())}`);
+  try {
+    const mine = await phone.state();
+    const opened = await linked.waitFor((s) => s.board.rows > 0, "the game in a tab with a board in its link");
+    await pause(300);
+    const s = await linked.state();
+    check(s.state !== "GameOver" && JSON.stringify(s.board.cells) === JSON.stringify(mine.board.cells),
+          `a board in the link without store=memory: the saved game is kept (${opened.state})`);
+  } finally {
+    await linked.closeTab();
+  }
+
   // Offline: the server gone, a reload still plays.
   await server.stop();
   await phone.reload();
   const offline = await phone.waitFor((s) => s.board.rows > 0, "the game after an offline reload");
   await phone.dropAnywhere();
   const movedOffline = await phone.waitFor((s) => s.score > offline.score, "a drop offline");
-  await phone.shot(join(shots, "7-offline.png"));
+  await phone.shot(join(shots, "8-offline.png"));
   check(movedOffline.score > offline.score, "offline: the page reloads from the service worker and plays");
 } catch (e) {
   check(false, e.message);

@@ -9,7 +9,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
+#include "game/board/SaveKeys.h"
 #include "game/scenes/SceneLoader.h"
 #include "platform/web/WebPlatform.h"
 
@@ -21,6 +23,7 @@ struct WebApp {
     std::string answer;
     bool ready = false;
     bool left = false;
+    bool memoryStore = false;
 };
 
 bool MainSceneRuns(app::Session& session) {
@@ -59,6 +62,23 @@ EMSCRIPTEN_KEEPALIVE const char* tessel_command(WebApp* web, const char* line) {
     return web->answer.c_str();
 }
 
+// For tests and tools: the game starts from this saved game (its text as the store keeps it),
+// past the tutorial. Only with a store of its own in memory: a link never replaces a saved
+// game. Answers "ok" or "error: ...".
+EMSCRIPTEN_KEEPALIVE const char* tessel_board(WebApp* web, const char* text) {
+    if (!web->memoryStore) {
+        web->answer = "error: board needs store=memory";
+    } else {
+        engine::KeyValueStore& store = web->session->store();
+        const tessel::SaveKeys keys = tessel::SaveKeys::For(tessel::ModeKind::Normal);
+        store.SetInt("timeplay", 1);  // the tutorial was played
+        store.SetInt(keys.flag, 1);
+        store.SetString(keys.text, text);
+        web->answer = "ok";
+    }
+    return web->answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void tessel_back(WebApp* web) {
     web->session->web().Back();
 }
@@ -90,6 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto web = std::make_unique<WebApp>();
+    web->memoryStore = parsed.options->memoryStore;
     try {
         web->session = std::make_unique<app::Session>(*parsed.options);
     } catch (const std::exception& e) {

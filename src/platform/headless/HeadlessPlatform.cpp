@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/WebLink.h"
 
@@ -22,7 +23,7 @@ HeadlessPlatform::HeadlessPlatform(int width, int height, double step) : step_(s
                                  SDL_GetError() + ")");
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
-    renderer_->SetSoftwareTarget(surface_.get());
+    renderer_->softwareFrame()->SetTarget(surface_.get());
     script_.reserve(64);
 }
 
@@ -56,6 +57,29 @@ bool HeadlessPlatform::Apply(const Scripted& s) {
         case Kind::Quit:
             return frame_.Quit();
     }
+    return true;
+}
+
+bool HeadlessPlatform::Resize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width == surface_->w && height == surface_->h)
+        return true;
+    SdlPtr<SDL_Surface, SDL_FreeSurface> fresh(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!fresh)
+        return false;
+    // SDL's software renderer draws into the surface it was made for, and its textures live
+    // with it: that surface keeps its identity and takes the new pixels, as a window's
+    // renderer takes a new window surface. The old pixels go with `fresh`.
+    std::swap(surface_->pixels, fresh->pixels);
+    std::swap(surface_->w, fresh->w);
+    std::swap(surface_->h, fresh->h);
+    std::swap(surface_->pitch, fresh->pitch);
+    SDL_SetClipRect(surface_.get(), nullptr);
+    // The renderer's view follows its output's size.
+    SDL_RenderSetViewport(sdlRenderer_.get(), nullptr);
+    renderer_->Invalidate();
     return true;
 }
 

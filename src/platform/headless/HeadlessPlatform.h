@@ -63,6 +63,9 @@ class HeadlessPlatform final : public engine::Platform, public ScriptedInput {
     void Foreground() override;
     // A window close: to the background (if not there), then quit.
     void Quit();
+    // The screen at another size, as a window resized: the next frame draws into a target of
+    // that size (each side 1 or more). False, and the size unchanged, when it cannot be made.
+    bool Resize(int width, int height);
 
   private:
     struct Scripted {

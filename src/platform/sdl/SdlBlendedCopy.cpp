@@ -107,8 +107,11 @@ bool DrawBlendedCopy(SDL_Surface& target, const SDL_Rect* clip, const SDL_Surfac
     if constexpr (std::endian::native != std::endian::little) {
         return false;  // the lanes take a pixel's bytes in little-endian order
     }
+    // An RGB888 target (a window's own surface) blends to the same colours; its top byte
+    // is unused.
+    const Uint32 layout = target.format ? target.format->format : 0;
     if (!Readable(target) || !Readable(source) ||
-        target.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        (layout != SDL_PIXELFORMAT_ARGB8888 && layout != SDL_PIXELFORMAT_RGB888)) {
         return false;
     }
     const Uint32 format = source.format->format;

@@ -9,13 +9,28 @@
 #include "platform/WebLink.h"
 #include "platform/sdl/SdlWindowPixels.h"
 
+#include <SDL_opengl.h>
+
 namespace platform {
 
 namespace {
 constexpr double kMaxFrameSeconds = 0.1;
+
+// What the current GL context reports as its renderer ("llvmpipe (LLVM 15.0.6, 256 bits)");
+// empty without a context.
+std::string CurrentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) {
+        return {};
+    }
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
 
-SdlPlatform::SdlPlatform(int width, int height, bool fullscreen) {
+SdlPlatform::SdlPlatform(int width, int height, bool fullscreen, RendererMode mode) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no display available (SDL: ") + SDL_GetError() +
                                  "); run with --headless or set DISPLAY");
@@ -39,11 +54,7 @@ SdlPlatform::SdlPlatform(int width, int height, bool fullscreen) {
         throw std::runtime_error("cannot open a window (SDL: " + why +
                                  "); run with --headless or set DISPLAY");
     }
-    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdlRenderer_) {
-        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    MakeRenderer(mode);
     if (!sdlRenderer_) {
         const std::string why = SDL_GetError();
         window_.reset();
@@ -52,6 +63,9 @@ SdlPlatform::SdlPlatform(int width, int height, bool fullscreen) {
     }
     try {
         renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
+        if (choice_.software) {
+            renderer_->ShowOnWindowSurface(window_.get());
+        }
     } catch (...) {
         sdlRenderer_.reset();
         window_.reset();
@@ -65,6 +79,31 @@ SdlPlatform::SdlPlatform(int width, int height, bool fullscreen) {
         silentAudio_ = std::make_unique<NullAudio>();
     }
     lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+void SdlPlatform::MakeRenderer(RendererMode mode) {
+    std::string accelerated, gl;
+    if (mode != RendererMode::Software) {
+        sdlRenderer_.reset(SDL_CreateRenderer(
+            window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        SDL_RendererInfo info{};
+        // SDL_RENDER_DRIVER=software hands back its software renderer even when asked for
+        // an accelerated one: that is none.
+        if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_.get(), &info) == 0 &&
+            !(info.flags & SDL_RENDERER_SOFTWARE)) {
+            accelerated = info.name;
+            gl = CurrentGlRenderer();
+        }
+    }
+    choice_ = ChooseRenderer(mode, accelerated, gl);
+    if (!choice_.software) {
+        return;
+    }
+    // Our software frame onto the window's own surface, with no GL in between: SDL would
+    // otherwise put the surface in a GL texture.
+    sdlRenderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
 }
 
 SdlPlatform::~SdlPlatform() {

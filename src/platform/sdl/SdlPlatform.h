@@ -10,6 +10,7 @@
 #include "engine/Platform.h"
 #include "platform/FrameEventBuilder.h"
 #include "platform/FrameStats.h"
+#include "platform/RendererChoice.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDeleter.h"
@@ -25,10 +26,10 @@ class SdlPlatform final : public engine::Platform {
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
-    // Size in window units; `fullscreen` opens it over the whole desktop. Throws
-    // std::runtime_error when there is no display.
+    // Size in window units; `fullscreen` opens it over the whole desktop; `mode` picks how it
+    // draws. Throws std::runtime_error when there is no display.
     explicit SdlPlatform(int width = kDefaultWidth, int height = kDefaultHeight,
-                         bool fullscreen = false);
+                         bool fullscreen = false, RendererMode mode = RendererMode::Auto);
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     ~SdlPlatform() override;
@@ -49,8 +50,12 @@ class SdlPlatform final : public engine::Platform {
     void SetFullscreen(bool on);
     SDL_Window* sdlWindow() { return window_.get(); }
     const FrameStats& frameStats() const { return stats_; }
+    // How the window draws, and why: "software, ..." or "gpu, ...".
+    const RendererChoice& rendererChoice() const { return choice_; }
 
   private:
+    // Makes the SDL renderer `mode` asks for and tells `choice_` what it is.
+    void MakeRenderer(RendererMode mode);
     bool Apply(const SDL_Event& e);
     bool ApplyKey(const SDL_KeyboardEvent& key);
     engine::Vec2 ToPixels(int x, int y) const;
@@ -58,6 +63,7 @@ class SdlPlatform final : public engine::Platform {
     SdlPtr<SDL_Window, SDL_DestroyWindow> window_;
     SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;  // after sdlRenderer_: its textures go first
+    RendererChoice choice_;
     std::unique_ptr<SdlAudio> sdlAudio_;
     std::unique_ptr<NullAudio> silentAudio_;
     FrameEventBuilder frame_;

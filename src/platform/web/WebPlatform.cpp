@@ -1,6 +1,7 @@
 #include "platform/web/WebPlatform.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <iostream>
@@ -15,6 +16,51 @@ namespace platform {
 namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
+// What the browser's WebGL names as its renderer (WEBGL_debug_renderer_info), on a canvas of
+// its own; false when the page has no WebGL.
+bool WebGlRenderer(std::string& name) {
+    char buffer[256] = {};
+    const int got = EM_ASM_INT(
+        {
+            try {
+                const gl = document.createElement("canvas").getContext("webgl");
+                if (!gl)
+                    return -1;
+                const info = gl.getExtension("WEBGL_debug_renderer_info");
+                const named = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+                const lose = gl.getExtension("WEBGL_lose_context");
+                if (lose)
+                    lose.loseContext();
+                stringToUTF8(named, $0, $1);
+                return 1;
+            } catch (e) {
+                return -1;
+            }
+        },
+        buffer, static_cast<int>(sizeof buffer));
+    name = buffer;
+    return got > 0;
+}
+
+// Where WebGL is itself drawn by the CPU (SwiftShader), or missing, the CPU drawing only what
+// changed is much quicker: WebGL draws and sends the whole screen every frame.
+RendererChoice ChooseDrawing(RendererMode mode) {
+    std::string name;
+    const bool webgl = mode != RendererMode::Software && WebGlRenderer(name);
+    return ChooseRenderer(mode, webgl ? "webgl" : "", name);
+}
+
+void SayDrawing(bool software) {
+    EM_ASM({ Module.tesselDrawing = $0 ? "software" : "gpu"; }, software ? 1 : 0);
+}
+
+// The canvas's size in pixels, as SDL set it from the page's size and pixel ratio.
+SDL_Point CanvasPixels() {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    return {w, h};
+}
+
 // SDL gives up when the page has no audio: the game plays on without sound.
 std::unique_ptr<SdlAudio> OpenAudio() {
     try {
@@ -26,7 +72,7 @@ std::unique_ptr<SdlAudio> OpenAudio() {
 }
 }  // namespace
 
-WebPlatform::WebPlatform(int width, int height) {
+WebPlatform::WebPlatform(int width, int height, RendererMode mode) {
     // The page hands the game its back key (Escape, the browser's back); every other key
     // stays with the browser.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
@@ -34,16 +80,32 @@ WebPlatform::WebPlatform(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the page's video (SDL: ") +
                                  SDL_GetError() + ")");
+    // At the page's own size from the start: the first fit then changes nothing (the CPU's
+    // frame would be made again at once).
+    const int pageWidth = EM_ASM_INT({ return Math.round(window.innerWidth); });
+    const int pageHeight = EM_ASM_INT({ return Math.round(window.innerHeight); });
+    if (pageWidth > 0 && pageHeight > 0) {
+        width = pageWidth;
+        height = pageHeight;
+    }
     window_.reset(SDL_CreateWindow("Tessel", 0, 0, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (window_)
+    if (!window_)
+        throw std::runtime_error(std::string("cannot use the page's canvas (SDL: ") +
+                                 SDL_GetError() + ")");
+    choice_ = ChooseDrawing(mode);
+    if (!choice_.software)
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (window_ && !sdlRenderer_)
-        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!sdlRenderer_)
-        throw std::runtime_error(std::string("cannot draw on the page's canvas (SDL: ") +
-                                 SDL_GetError() + "); the browser needs WebGL or a 2D canvas");
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
+    if (!choice_.software && !sdlRenderer_)
+        choice_ = {true, "software, WebGL could not be used on the canvas"};
+    if (sdlRenderer_) {
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_.get());
+    } else {
+        const SDL_Point size = CanvasPixels();
+        canvas_ = std::make_unique<SoftwareCanvas>(size.x, size.y);
+    }
+    SayDrawing(software());
+    std::cout << "renderer: " << choice_.reason << "\n";
     sdlAudio_ = OpenAudio();
     if (!sdlAudio_)
         silentAudio_ = std::make_unique<NullAudio>();
@@ -55,16 +117,49 @@ WebPlatform::WebPlatform(int width, int height) {
 WebPlatform::~WebPlatform() {
     recording_.reset();
     sdlAudio_.reset();
+    canvas_.reset();
     renderer_.reset();
     sdlRenderer_.reset();
     window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+engine::Renderer& WebPlatform::renderer() {
+    if (canvas_)
+        return *canvas_;
+    return *renderer_;
+}
+
+engine::TextureFactory& WebPlatform::textures() {
+    if (canvas_)
+        return *canvas_;
+    return *renderer_;
+}
+
+void WebPlatform::Invalidate() {
+    if (canvas_)
+        canvas_->Invalidate();
+    else
+        renderer_->Invalidate();
+}
+
+bool WebPlatform::LastFrameShown() const {
+    return canvas_ ? canvas_->lastFrameShown() : renderer_->lastFrameShown();
+}
+
+void WebPlatform::FollowCanvas() {
+    if (!canvas_)
+        return;
+    const SDL_Point size = CanvasPixels();
+    if (size.x > 0 && size.y > 0)
+        canvas_->Resize(size.x, size.y);
+}
+
 void WebPlatform::PollEvents(engine::PlatformEvents& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Take(e);
+    FollowCanvas();
     frame_.Begin();
     std::size_t used = 0;
     while (used < pending_.size() && Apply(pending_[used]))
@@ -90,7 +185,7 @@ void WebPlatform::Take(const SDL_Event& e) {
             pending_.push_back({Kind::Move, ToPixels(e.motion.x, e.motion.y)});
             break;
         case SDL_WINDOWEVENT:
-            renderer_->Invalidate();
+            Invalidate();
             break;
         default:
             break;
@@ -111,7 +206,7 @@ bool WebPlatform::Apply(const Pending& p) {
         case Kind::Background:
             return frame_.ToBackground();
         case Kind::Foreground:
-            renderer_->Invalidate();
+            Invalidate();
             return frame_.ToForeground();
     }
     return true;
@@ -146,19 +241,26 @@ void WebPlatform::Resize(int width, int height) {
     if (width <= 0 || height <= 0)
         return;
     SDL_SetWindowSize(window_.get(), width, height);
-    renderer_->Invalidate();
+    FollowCanvas();
+    Invalidate();
 }
 
 engine::Vec2 WebPlatform::ToPixels(int x, int y) const {
-    return WindowToPixels(window_.get(), sdlRenderer_.get(), x, y);
+    if (!canvas_)
+        return WindowToPixels(window_.get(), sdlRenderer_.get(), x, y);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const engine::Vec2 out = canvas_->size();
+    return {w > 0 ? static_cast<float>(x) * out.x / static_cast<float>(w) : static_cast<float>(x),
+            h > 0 ? static_cast<float>(y) * out.y / static_cast<float>(h) : static_cast<float>(y)};
 }
 
 engine::Vec2 WebPlatform::ScreenSize() const {
-    return OutputSize(sdlRenderer_.get());
+    return canvas_ ? canvas_->size() : OutputSize(sdlRenderer_.get());
 }
 
 double WebPlatform::EndFrame(int /*targetFrameRate*/) {
-    stats_.Count(frame_.events(), renderer_->lastFrameShown());
+    stats_.Count(frame_.events(), LastFrameShown());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double seconds =

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <iostream>
+#include <utility>
 
 namespace platform {
 
@@ -49,14 +50,20 @@ int ShareInPage(const std::string& subject, const std::string& text) {
 std::string WebShare::Share(const std::string& subject, const std::string& text) {
     switch (ShareInPage(subject, text)) {
         case 1:
+            shared_.push_back(text);
             return {};
         case 2:
+            shared_.push_back(text);
             return kNotice;
         default:
             // Saying "copied" now would be untrue: no notice, one line in the console.
             std::cerr << "warning: the browser can neither share nor copy the link\n";
             return {};
     }
+}
+
+std::vector<std::string> WebShare::TakeShared() {
+    return std::exchange(shared_, {});
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/ShareSheet.h"
 
 namespace platform {
@@ -10,6 +13,13 @@ class WebShare final : public engine::ShareSheet {
   public:
     static constexpr const char* kNotice = "Link copied";
     std::string Share(const std::string& subject, const std::string& text) override;
+
+    // The texts handed to the sheet or the clipboard since the last call (for the automation
+    // state, as headless reports them).
+    std::vector<std::string> TakeShared();
+
+  private:
+    std::vector<std::string> shared_;
 };
 
 }  // namespace platform

@@ -9,10 +9,11 @@
   let readyDone;
   const ready = new Promise((resolve) => { readyDone = resolve; });
 
-  // The query string as the command line: ?seed=5&ads=off&fps&demo.
+  // The query string as the command line: ?seed=5&ads=off&fps&demo&renderer=software.
   function argumentsOf(q) {
     const args = [];
-    const valued = { seed: "--seed", ads: "--ads", "demo-speed": "--demo-speed", "time-scale": "--time-scale" };
+    const valued = { seed: "--seed", ads: "--ads", "demo-speed": "--demo-speed", "time-scale": "--time-scale",
+                     renderer: "--renderer" };
     for (const [key, value] of q) {
       if (valued[key]) args.push(valued[key], value);
       else if (key === "fps" || key === "demo") args.push("--" + key);
@@ -102,7 +103,17 @@
       });
     }],
     tesselSyncStore: syncStore,
-    tesselStarted(address) { app = address; fit(); say(""); },
+    tesselStarted(address) {
+      app = address;
+      // ?board=TEXT&store=memory (tests and tools): the game starts from that saved game.
+      const board = query.get("board");
+      if (board !== null) {
+        const said = Module.ccall("tessel_board", "string", ["number", "string"], [app, board]);
+        if (said !== "ok") console.warn("tessel: " + said);
+      }
+      fit();
+      say("");
+    },
     tesselReady() { window.tessel.readyAt = performance.now(); readyDone(); },
     tesselFailed(why) { say("Tessel cannot start: " + why); },
     tesselLeave() {
@@ -114,6 +125,8 @@
   window.tessel = {
     ready,
     durable,
+    // "gpu" (WebGL) or "software" (the CPU, onto a 2D canvas), once the game runs.
+    get drawing() { return Module.tesselDrawing; },
     command(line) {
       if (!app) return "error: the game is still loading";
       return Module.ccall("tessel_command", "string", ["number", "string"], [app, String(line)]);

@@ -1,0 +1,134 @@
+#include "platform/sdl/SdlTextures.h"
+
+#include "platform/sdl/SdlColor.h"
+
+namespace platform {
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer, bool readable)
+    : renderer_(renderer), readable_(readable) {}
+
+engine::TextureId SdlTextures::Create(const engine::Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return engine::kNoTexture;
+    }
+    SurfacePtr pixels;
+    TexturePtr tex = Upload(image.rgba.data(), image.width, image.height, pixels);
+    if (!tex) {
+        return engine::kNoTexture;
+    }
+    textures_.push_back(std::move(tex));
+    pixels_.push_back(std::move(pixels));
+    sizes_.emplace_back(static_cast<float>(image.width), static_cast<float>(image.height));
+    return static_cast<engine::TextureId>(textures_.size() - 1);
+}
+
+SdlTextures::TexturePtr SdlTextures::Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels) {
+    TexturePtr tex(SDL_CreateTexture(
+        renderer_, kFormat, readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w,
+        h));
+    if (!tex) {
+        return {};
+    }
+    if (readable_) {
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+            return {};
+        }
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, data, pitch);
+        SDL_UnlockTexture(tex.get());
+        // A software texture's pixels stay where they are; this view reads them.
+        pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
+    } else {
+        SDL_UpdateTexture(tex.get(), nullptr, rgba, w * 4);
+    }
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    return tex;
+}
+
+engine::Vec2 SdlTextures::Size(engine::TextureId id) const {
+    return Has(id) ? sizes_[static_cast<std::size_t>(id)] : engine::Vec2{};
+}
+
+SDL_Texture* SdlTextures::Texture(engine::TextureId id) const {
+    return Has(id) ? textures_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+SDL_Surface* SdlTextures::Pixels(engine::TextureId id) const {
+    return Has(id) ? pixels_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+SDL_Texture* SdlTextures::GrayTwin(engine::TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= grayTwins_.size()) {
+        return nullptr;
+    }
+    return grayTwins_[static_cast<std::size_t>(id)].get();
+}
+
+SDL_Surface* SdlTextures::GrayTwinPixels(engine::TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= grayTwinPixels_.size()) {
+        return nullptr;
+    }
+    return grayTwinPixels_[static_cast<std::size_t>(id)].get();
+}
+
+void SdlTextures::PrepareGrayTwins(const engine::DrawList& list) {
+    if (grayTwins_.size() < textures_.size()) {
+        grayTwins_.resize(textures_.size());
+        grayTwinPixels_.resize(textures_.size());
+        grayTwinTried_.resize(textures_.size(), false);
+    }
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.layer >= engine::kUiLayerBase ||
+            !Texture(cmd.texture)) {
+            continue;
+        }
+        const auto id = static_cast<std::size_t>(cmd.texture);
+        if (!grayTwinTried_[id]) {
+            grayTwinTried_[id] = true;
+            grayTwins_[id] = MakeGrayTwin(cmd.texture);
+        }
+    }
+}
+
+// Reads the texture back through a render target (its pixels are not kept) and stores its
+// luminance in a new texture of the same size. Null when the renderer cannot read back.
+SdlTextures::TexturePtr SdlTextures::MakeGrayTwin(engine::TextureId id) {
+    SDL_Texture* source = Texture(id);
+    const engine::Vec2 size = Size(id);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (!source || w <= 0 || h <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return {};
+    }
+    TexturePtr target(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!target) {
+        return {};
+    }
+    std::vector<Uint8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    bool read = false;
+    if (SDL_SetRenderTarget(renderer_, target.get()) == 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                    w * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!read) {
+        return {};
+    }
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const Uint8 l = ToByte(Luminance(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f);
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = l;
+    }
+    // Readable like the colour texture, for its copies.
+    return Upload(pixels.data(), w, h, grayTwinPixels_[static_cast<std::size_t>(id)]);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/RenderContext.h"
+#include "engine/Renderer.h"
+#include "platform/sdl/SdlDeleter.h"
+
+namespace platform {
+
+// The game's textures on one SDL_Renderer, by id, with their sizes and, for world draws that
+// go gray, each texture's luminance twin (made the first time it is needed). Where the pixels
+// are drawn by the CPU the textures keep readable pixels, for copies made from them.
+class SdlTextures {
+  public:
+    // The sprites' pixel layout. The output's own (ARGB8888) was measured no faster and blends
+    // a step or two differently, so sprites keep the layout they are made in.
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
+    // Borrows `renderer`, which must outlive this object.
+    SdlTextures(SDL_Renderer* renderer, bool readable);
+
+    engine::TextureId Create(const engine::Image& image);
+    engine::Vec2 Size(engine::TextureId id) const;
+    // Null for an id that names no texture.
+    SDL_Texture* Texture(engine::TextureId id) const;
+    // The texture's pixels; null unless readable.
+    SDL_Surface* Pixels(engine::TextureId id) const;
+    // Textures made so far (their ids run from 0).
+    std::size_t count() const { return textures_.size(); }
+
+    // Makes the gray twin of every texture the list's world draws use, before the frame
+    // starts drawing.
+    void PrepareGrayTwins(const engine::DrawList& list);
+    // Null when there is none (the renderer cannot read a texture back).
+    SDL_Texture* GrayTwin(engine::TextureId id) const;
+    SDL_Surface* GrayTwinPixels(engine::TextureId id) const;
+
+  private:
+    using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
+    using SurfacePtr = SdlPtr<SDL_Surface, SDL_FreeSurface>;
+
+    // A texture of `w` x `h` holding `rgba`; `pixels` gets a view of them when readable.
+    TexturePtr Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels);
+    TexturePtr MakeGrayTwin(engine::TextureId id);
+    bool Has(engine::TextureId id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < textures_.size();
+    }
+
+    SDL_Renderer* renderer_;
+    bool readable_;
+    std::vector<TexturePtr> textures_;
+    std::vector<engine::Vec2> sizes_;
+    std::vector<SurfacePtr> pixels_;
+    std::vector<TexturePtr> grayTwins_;  // null until needed
+    std::vector<SurfacePtr> grayTwinPixels_;
+    std::vector<bool> grayTwinTried_;
+};
+
+}  // namespace platform
