@@ -134,6 +134,12 @@ class GameFixture : public ::testing::Test {
         grid->Show(board);
         return grid->At(r, c);
     }
+    // The block on (r, c) taken off, back to the pool.
+    void Take(int r, int c) {
+        tessel::rules::Board board = grid->Value();
+        board.Set({r, c}, tessel::rules::kEmpty);
+        grid->Show(board);
+    }
     // A block of the last colour on (r, c).
     void Fill(int r, int c) { Place(r, c, kColours - 1); }
     // Every cell except the listed ones holds a block.
