@@ -10,7 +10,10 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 	libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
 	libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core xvfb xauth xdotool sqlite3 time
+	fonts-dejavu-core xvfb xauth xdotool sqlite3 time libcpp-httplib-dev
+# tessel-server (built with the game, so `make test` needs these too): HTTP, Redis's client,
+# SHA-256 from OpenSSL, and Redis itself for the tests and `make serve`.
+SERVER_PACKAGES := libcpp-httplib-dev libhiredis-dev libssl-dev redis-server python3
 # Only `make package` needs these: Debian's package checker and the AppStream validator.
 PACKAGE_PACKAGES := lintian appstream
 # Only `make fuzz` needs these: clang with libFuzzer and its sanitizer runtimes.
@@ -23,6 +26,10 @@ WEB_CACHE ?= $(or $(TESSEL_WEB_CACHE),$(HOME)/.cache/tessel-web)
 PORT ?= 8080
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+SERVE_DIR ?= $(BUILD)/serve
+REDIS_PORT ?= 6390
+
+.PHONY: serve server-test server-bench
 .PHONY: web web-deps web-serve web-test web-test-deps web-bench install-npm
 .PHONY: all deps fuzz-deps configure build run test sanitize fuzz bench crash-soak soak install package format clean
 
@@ -40,7 +47,7 @@ define install-missing
 endef
 
 deps:
-	$(call install-missing,$(PACKAGES))
+	$(call install-missing,$(PACKAGES) $(SERVER_PACKAGES))
 
 fuzz-deps: deps
 	$(call install-missing,$(FUZZ_PACKAGES))
@@ -132,6 +139,29 @@ web-test: web web-test-deps
 # Frame times of a drag and a clear, time to the first playable frame, bytes of a cold load.
 web-bench: web web-test-deps
 	node tests/web/bench.mjs $(WEB_BUILD)/site
+
+# The leaderboard end to end on loopback (tests/server/server_test.py): runs from the game and
+# from the rules, mutated runs, wrong tokens, a load of 2,000 runs from 50 clients, Redis and the
+# server SIGKILLed mid-load, a fuzz pass. Starts its own Redis and server, stops both.
+server-test: build
+	timeout 600 python3 tests/server/server_test.py --build $(BUILD)
+
+# Runs replayed a second on one core, the figure the README's section on scale is built on.
+server-bench: build
+	taskset -c 0 $(BUILD)/tessel_server_bench --benchmark_counters_tabular=true
+
+# Redis on REDIS_PORT with its files in SERVE_DIR, and the server on 127.0.0.1:PORT with the
+# web app when it is built ($(WEB_BUILD)/site); Ctrl-C stops both.
+serve: build
+	@mkdir -p $(SERVE_DIR)
+	@site=""; [ -d $(WEB_BUILD)/site ] && site="--site $(WEB_BUILD)/site"; \
+	redis-server --port $(REDIS_PORT) --bind 127.0.0.1 --dir $(abspath $(SERVE_DIR)) \
+		--appendonly yes --appendfsync always --save "" --daemonize no \
+		--logfile $(abspath $(SERVE_DIR))/redis.log & redis=$$!; \
+	trap 'kill $$redis $$server 2>/dev/null; wait' INT TERM EXIT; \
+	for i in $$(seq 50); do redis-cli -p $(REDIS_PORT) ping >/dev/null 2>&1 && break; sleep 0.1; done; \
+	$(BUILD)/tessel-server --listen 127.0.0.1:$(PORT) --redis 127.0.0.1:$(REDIS_PORT) $$site & server=$$!; \
+	wait $$server
 
 format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

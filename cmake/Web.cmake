@@ -45,6 +45,8 @@ target_link_libraries(tessel_game PUBLIC tessel_rules tessel_engine)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/share/AndroidShare\\.cpp$")
+# The browser reaches the server through its own fetch.
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/net/HttpNetwork\\.cpp$")
 add_library(tessel_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(tessel_platform BEFORE PUBLIC ${TESSEL_WEB_INCLUDES})
 target_link_libraries(tessel_platform PUBLIC tessel_engine ${TESSEL_WEB_LIBS})
@@ -86,7 +88,7 @@ add_custom_command(
 add_custom_target(tessel_web_sounds DEPENDS ${TESSEL_WEB_SOUNDS}.stamp)
 # SHELL: keeps the repeated options whole (CMake would fold them together otherwise).
 set(TESSEL_WEB_LINK
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js -sFETCH=1
   -sEXPORTED_FUNCTIONS=_main,_tessel_command,_tessel_back,_tessel_visible,_tessel_resize,_tessel_board
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency
   @${CMAKE_BINARY_DIR}/audio-link.rsp

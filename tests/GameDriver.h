@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,9 +25,10 @@ struct Cell {
 
 class GameDriver {
   public:
-    // storePath empty: memory store.
+    // storePath empty: memory store. `network`: the way to the leaderboard (none by default).
     explicit GameDriver(const std::string& storePath = {}, std::uint64_t seed = 11, int width = 360,
-                        int height = 640, bool ads = true) {
+                        int height = 640, bool ads = true,
+                        std::unique_ptr<engine::Network> network = nullptr) {
         app::Options o;
         o.headless = true;
         o.automation = true;
@@ -42,7 +44,7 @@ class GameDriver {
             o.memoryStore = true;
         else
             o.storePath = storePath;
-        session_.emplace(o);
+        session_.emplace(o, std::move(network));
     }
 
     std::string Do(const std::string& cmd) { return session_->Execute(cmd); }

@@ -83,12 +83,12 @@ TEST(SceneValues, AKeyNothingReadsIsCaught) {
     Json& main = start.files.main->values();
     main["camera"]["halfHeigth"] = 8.0;
     main["gameOver"]["rowSlots"]["tutorialButton"] = 4.5;
-    main["leaderboard"] = Json::parse(R"({"rows": 10, "title": "Best"})");
+    main["trophyRoom"] = Json::parse(R"({"rows": 10, "title": "Best"})");
     start.files.loading->values()["logo"]["shine"]["delayLop"] = 0.9;
     ASSERT_TRUE(start.Run());
     EXPECT_EQ(start.files.main->Unread(),
-              (Strings{"camera.halfHeigth", "gameOver.rowSlots.tutorialButton", "leaderboard.rows",
-                       "leaderboard.title"}));
+              (Strings{"camera.halfHeigth", "gameOver.rowSlots.tutorialButton", "trophyRoom.rows",
+                       "trophyRoom.title"}));
     EXPECT_EQ(start.files.loading->Unread(), Strings{"logo.shine.delayLop"});
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/FromChars.h"
+#include "platform/net/ServerAddress.h"
 
 namespace app {
 
@@ -60,8 +61,11 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame on exit\n"
            "  --automation        read commands from standard input, headless (step N, press X Y,\n"
            "                      move X Y, release, back, background, foreground, state,\n"
-           "                      resize W H, screenshot FILE, quit)\n"
+           "                      resize W H, type TEXT, key backspace|enter, screenshot FILE,\n"
+           "                      quit)\n"
            "  --assets DIR        where the generated sprites, sounds and scenes are\n"
+           "  --server URL        the daily leaderboard's server (http:// or https://); kept for\n"
+           "                      the next starts\n"
            "  --ads on|off        the house banner and full-screen tips (default on)\n"
            "  --fps               show the frame time and rate at the top left\n"
            "  --frame-stats       on exit, write to standard error how many frames ran and were\n"
@@ -149,6 +153,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(v) || v.empty())
                 return fail("--assets takes a folder");
             o.assets = std::string(v);
+        } else if (a == "--server") {
+            if (!value(v) || !platform::ParseServerAddress(v))
+                return fail(
+                    "--server takes the leaderboard's address, http:// or https://, a host, an "
+                    "optional port and path, e.g. http://127.0.0.1:8080");
+            o.server = std::string(v);
         } else if (a == "--replay") {
             if (!value(v) || v.empty())
                 return fail("--replay takes a run's file, or - for standard input");

@@ -21,11 +21,12 @@ struct Options {
     std::optional<std::string> screenshot;
     bool automation = false;
     std::optional<std::string> assets;
-    bool ads = true;          // the house adverts; --ads off leaves them out
-    bool fps = false;         // the frame-time line
-    bool frameStats = false;  // frames run and shown, on stderr at exit
-    bool demo = false;        // the game plays itself
-    bool fullscreen = false;  // the window starts over the whole desktop
+    std::optional<std::string> server;  // the leaderboard's address, stored once given
+    bool ads = true;                    // the house adverts; --ads off leaves them out
+    bool fps = false;                   // the frame-time line
+    bool frameStats = false;            // frames run and shown, on stderr at exit
+    bool demo = false;                  // the game plays itself
+    bool fullscreen = false;            // the window starts over the whole desktop
     platform::RendererMode renderer = platform::RendererMode::Auto;  // how the window draws
     std::optional<int> demoSpeed;  // the demo's time scale instead of main.json's
     bool help = false;

@@ -20,6 +20,7 @@
 #include "game/board/Settings.h"
 #include "game/flow/Exit.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/Leaderboard.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/StartGameScript.h"
 #include "game/scenes/PanelCommand.h"
@@ -27,6 +28,7 @@
 #include "game/scenes/StateReport.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/share/AndroidShare.h"
@@ -34,7 +36,11 @@
 #include "platform/share/RecordedShare.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/net/HttpNetwork.h"
+#endif
 #ifdef __EMSCRIPTEN__
+#include "platform/web/WebNetwork.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebShare.h"
 #include "platform/web/WebStore.h"
@@ -132,7 +138,8 @@ std::string_view After(std::string_view line, std::string_view command) {
 
 }  // namespace
 
-Session::Session(const Options& options) : options_(options) {
+Session::Session(const Options& options, std::unique_ptr<engine::Network> network)
+    : options_(options), network_(std::move(network)) {
     const std::string assets = AssetRoot(options_);
     if (!std::filesystem::exists(assets + "/scenes/main.json"))
         throw std::runtime_error(
@@ -162,7 +169,7 @@ Session::Session(const Options& options) : options_(options) {
     engine_ = std::make_unique<engine::Engine>(
         *platform_, *store_, *codec_,
         engine::EngineConfig{assets, Seed(options_), options_.timeScale});
-    engine_->SetServices({ads_.get(), share_.get(), ads_.get()});
+    engine_->SetServices({ads_.get(), share_.get(), ads_.get(), network_.get()});
     // A browser's page and a desktop window change size under the game, and automation's
     // `resize` changes the headless screen's.
     tessel::RegisterScenes(*engine_, {.fps = options_.fps,
@@ -191,7 +198,24 @@ void Session::OpenStore() {
 #endif
 }
 
+void Session::MakeNetwork() {
+    if (network_)
+        return;
+#ifdef __EMSCRIPTEN__
+    // The web app's own server is the leaderboard's.
+    network_ = std::make_unique<platform::WebNetwork>();
+#else
+    constexpr std::string_view key = tessel::Leaderboard::kServerKey;
+    if (options_.server)
+        store_->SetString(key, *options_.server);
+    // A kept address that no longer reads as one (an edited store) is left unused.
+    if (const auto address = platform::ParseServerAddress(store_->GetString(key)))
+        network_ = std::make_unique<platform::HttpNetwork>(*address);
+#endif
+}
+
 void Session::MakeServices() {
+    MakeNetwork();
     ads_ = std::make_unique<platform::HouseAds>(options_.ads);
 #ifndef __EMSCRIPTEN__
     // A card ready to open has its large shapes made ahead, so its first frame only copies.
@@ -298,6 +322,8 @@ std::string Session::Run(std::string_view line) {
             h.Move(p.x, p.y);
     } else if (cmd == "mode") {
         return RunMode(words);
+    } else if (cmd == "type" || cmd == "key") {
+        return RunKey(words);
     } else if (cmd == "resize") {
         return RunResize(words);
     } else if (cmd == "screenshot") {
@@ -333,6 +359,22 @@ std::string Session::Run(std::string_view line) {
     } else {
         return "error: unknown command: " + std::string(Trim(line));
     }
+    return "ok";
+}
+
+std::string Session::RunKey(const std::vector<std::string_view>& words) {
+    if (words.front() == "type") {
+        if (words.size() < 2)
+            return "error: type takes the text to type";
+        // The text as written, spaces inside it kept.
+        const std::string_view first = words[1], last = words.back();
+        input_->Type(std::string_view(
+            first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())));
+        return "ok";
+    }
+    if (words.size() != 2 || (words[1] != "backspace" && words[1] != "enter"))
+        return "error: key takes backspace or enter";
+    input_->Type(words[1] == "backspace" ? "\b" : "\n");
     return "ok";
 }
 

@@ -7,8 +7,10 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/Network.h"
 
 namespace engine {
+class Network;
 class ShareSheet;
 }  // namespace engine
 
@@ -30,7 +32,9 @@ namespace app {
 // Throws std::runtime_error with one clear line when something outside is missing.
 class Session {
   public:
-    explicit Session(const Options& options);
+    // `network`, when given, is the way to the leaderboard instead of the one the options
+    // and the store name (tests hand in a scripted one).
+    explicit Session(const Options& options, std::unique_ptr<engine::Network> network = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();
@@ -77,6 +81,10 @@ class Session {
     // The run of the game on the board as one JSON line, or why there is none.
     std::string RunOfGame() const;
     void MakeServices();
+    // The leaderboard's server: the one given now (and kept), else the one kept before.
+    void MakeNetwork();
+    // `type TEXT`, `key backspace|enter`.
+    std::string RunKey(const std::vector<std::string_view>& words);
     // The texts shared since the last call, where they are kept (headless, the browser).
     std::vector<std::string> TakeShared();
 
@@ -95,6 +103,7 @@ class Session {
     // The services outlive the engine: its scenes hold adverts of theirs.
     std::unique_ptr<platform::HouseAds> ads_;
     std::unique_ptr<engine::ShareSheet> share_;
+    std::unique_ptr<engine::Network> network_;
     platform::RecordedShare* recordedShare_ = nullptr;
 #ifdef __EMSCRIPTEN__
     platform::WebShare* webShare_ = nullptr;

@@ -122,6 +122,7 @@ void Engine::ReadInput(const PlatformEvents& ev) {
     input.releasedThisFrame = ev.pointerReleased;
     input.backPressed = ev.backKey;
     input.backTaken = false;
+    input.typed = ev.typed;
 }
 
 void Engine::RunFrame() {

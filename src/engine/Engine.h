@@ -82,6 +82,7 @@ class Engine {
     void SetServices(const Services& services) { services_ = services; }
     AdsSdk* ads() const { return services_.ads; }
     ShareSheet* share() const { return services_.share; }
+    Network* network() const { return services_.network; }
 
     const DrawList& lastDrawList() const { return drawList_; }
 

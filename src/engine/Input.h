@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ struct Input {
     bool backPressed = false;  // Android back (Escape on desktop)
     // The back key went down but something over the game (an advert's card) took it.
     bool backTaken = false;
+    // Text typed this frame (UTF-8); '\b' is a backspace and '\n' is Enter.
+    std::string typed;
 };
 
 // How far beyond the screen a finger is followed: four screens past every edge (a mouse held

@@ -20,6 +20,8 @@ struct PlatformEvents {
     bool pointerPressed = false;
     bool pointerReleased = false;
     Vec2 pointer;  // screen pixels
+    // Text typed this frame (UTF-8); '\b' stands for a backspace and '\n' for Enter.
+    std::string typed;
 };
 
 // Window, clock, input and output devices. SDL and headless implement it.

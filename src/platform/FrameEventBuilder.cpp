@@ -48,6 +48,14 @@ bool FrameEventBuilder::Move(engine::Vec2 at) {
     return true;
 }
 
+bool FrameEventBuilder::Type(std::string_view text) {
+    if (events_.quit) {
+        return false;
+    }
+    events_.typed += text;
+    return true;
+}
+
 bool FrameEventBuilder::Back() {
     if (events_.quit || events_.backKey) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Math.h"
 #include "engine/Platform.h"
 
@@ -20,6 +22,8 @@ class FrameEventBuilder {
     // A move after this frame's press or release waits, so the press is seen where it was.
     bool Move(engine::Vec2 at);
     bool Back();
+    // Typing always fits: what comes in one frame is seen in order.
+    bool Type(std::string_view text);
     bool ToBackground();
     bool ToForeground();
     // A quit first sends the app to the background (as a phone app pauses before it ends).

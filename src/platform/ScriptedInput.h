@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,6 +17,9 @@ class ScriptedInput {
     virtual void Back() = 0;
     virtual void Background() = 0;
     virtual void Foreground() = 0;
+    // Keys typed: text, '\b' for a backspace, '\n' for Enter. Ignored where nothing reads
+    // them.
+    virtual void Type(std::string_view /*text*/) {}
     // Names of the clips played, and links opened, since the last call.
     virtual std::vector<std::string> TakePlayed() = 0;
     virtual std::vector<std::string> TakeOpened() = 0;

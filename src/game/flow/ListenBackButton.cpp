@@ -4,11 +4,13 @@
 #include "game/board/MainState.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
+#include "game/flow/NameScript.h"
 #include "game/flow/PauseScript.h"
 #include "game/flow/QuitGame.h"
 #include "game/flow/SelectLevelScript.h"
 #include "game/flow/SettingsScript.h"
 #include "game/flow/StatsScript.h"
+#include "game/flow/TodayScript.h"
 
 namespace tessel {
 
@@ -48,6 +50,15 @@ bool ListenBackButton::ClosePanel() {
     MainCanvas* canvas = MainCanvas::Main();
     if (!canvas)
         return false;
+    // The name panel lies over every other one, the day's board over the game-over screen.
+    if (NameScript* name = canvas->nameScript; name && name->IsOpen()) {
+        name->Close();
+        return true;
+    }
+    if (TodayScript* today = canvas->todayScript; today && today->IsOpen()) {
+        today->Close();
+        return true;
+    }
     if (SelectLevelScript* levels = canvas->levelScript; levels && levels->IsOpen()) {
         levels->ReSet();
         return true;

@@ -16,9 +16,11 @@
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/Leaderboard.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/PauseScript.h"
+#include "game/flow/TodayScript.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/EffectControl.h"
 #include "game/fx/MainAudio.h"
@@ -97,6 +99,9 @@ void LostScript::Reset() {
     ShowResultLook(false);
     passed = false;
     stars = 0;
+    daily = false;
+    if (leaderText)
+        leaderText->SetText({});
 }
 
 void LostScript::GameOver(bool /*isGray*/) {
@@ -112,6 +117,7 @@ void LostScript::GameOver(bool /*isGray*/) {
     MainState::state = isAuto ? MainState::State::GameOver : MainState::State::Waiting;
     score = canvas && canvas->inGameScript ? canvas->inGameScript->scoreInt : 0;
     ShowResult();
+    SendRun();
     StartTask(WaitSwitch());
 }
 
@@ -136,6 +142,44 @@ void LostScript::ShowResult() {
                             (passed ? " passed" : " not passed"));
     for (int i = 0; i < 3; ++i)
         Show(starLit[static_cast<std::size_t>(i)], i < stars);
+}
+
+void LostScript::SendRun() {
+    const GameMode* gameMode = GameMode::Main();
+    daily = gameMode && gameMode->mode.kind == ModeKind::Daily;
+    Leaderboard* board = Leaderboard::Main();
+    if (gameMode && board && gameMode->mode.Seeded() &&
+        MainState::typePlay == MainState::TypePlay::Normal)
+        board->GameEnded();
+}
+
+void LostScript::Update() {
+    const Leaderboard* board = Leaderboard::Main();
+    if (!leaderText || !board || !daily)
+        return;
+    // The answer may come while the screen is up: the line follows it.
+    if (const std::string& line = board->Line(); line != leaderText->text())
+        leaderText->SetText(line);
+}
+
+engine::Node* LostScript::LeaderNode() const {
+    return leaderText ? &leaderText->node() : nullptr;
+}
+
+bool LostScript::DailyOnly(const engine::Node* n) const {
+    return n && (n == todayButton || n == LeaderNode());
+}
+
+std::string LostScript::LeaderLineShown() const {
+    const engine::Node* n = LeaderNode();
+    return n && n->activeInHierarchy() ? std::string(leaderText->text()) : std::string();
+}
+
+void LostScript::OpenToday() {
+    const GameMode* gameMode = GameMode::Main();
+    MainCanvas* canvas = MainCanvas::Main();
+    if (TakesTaps() && daily && gameMode && canvas && canvas->todayScript)
+        canvas->todayScript->Open(gameMode->mode.date);
 }
 
 engine::Task LostScript::WaitSwitch() {
@@ -183,11 +227,13 @@ engine::Task LostScript::WaitState() {
     Pop(cup, kFull, {1.7f, 1.7f, 1.7f}, 0.5f);
     co_await engine::Wait(0.2);
     for (engine::Node* button : {playButton, moreButton, rateButton, soundButton}) {
-        if (button == soundButton)
+        if (button == soundButton) {
             for (engine::Node* last : LastOfRow())
-                Pop(last, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
-        else
+                if (!DailyOnly(last) || daily)
+                    Pop(last, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+        } else {
             Pop(button, kFull, {1.3f, 1.3f, 1.3f}, 0.3f);
+        }
         co_await engine::Wait(0.05);
     }
     MainState::state = MainState::State::GameOver;

@@ -41,6 +41,10 @@ class LostScript : public engine::Component {
     // The challenge list, the daily deal, the statistics and the normal game: they come and go
     // with the sound button too, and act only once the screen is up.
     std::array<engine::Node*, 4> modeButtons{};
+    // A daily's answer from the leaderboard and the button to the day's board: they pop in
+    // with the sound button after a daily only.
+    engine::Node* todayButton = nullptr;
+    engine::UiText* leaderText = nullptr;
     engine::Node* newObj = nullptr;
     engine::Node* overBestObj = nullptr;
     engine::UiRect* gamoverPanelRec = nullptr;
@@ -67,7 +71,10 @@ class LostScript : public engine::Component {
     // The game that ended was a challenge that reached its target, and the stars it earned.
     bool passed = false;
     int stars = 0;
+    // The game that ended was a daily.
+    bool daily = false;
 
+    void Update() override;
     void Preload();
     void Reset();
     void GameOver(bool isGray);
@@ -82,6 +89,10 @@ class LostScript : public engine::Component {
     void SetActive(bool isActive);
     // Handler of the share button.
     void ShareGame();
+    // Handler of the Today button: the day's board of the daily that ended.
+    void OpenToday();
+    // The leaderboard's line as shown.
+    std::string LeaderLineShown() const;
 
     // How far each tick of the final score's count-up goes.
     static int CountUpStep(int finalScore);
@@ -97,19 +108,25 @@ class LostScript : public engine::Component {
     engine::Task ShareAndroidText();
 
   private:
-    std::array<engine::Node*, 9> Buttons() const {
-        return {playButton,     moreButton,     rateButton,     soundButton,   shareButton,
-                modeButtons[0], modeButtons[1], modeButtons[2], modeButtons[3]};
+    std::array<engine::Node*, 11> Buttons() const {
+        return {playButton,     moreButton,     rateButton,     soundButton,
+                shareButton,    modeButtons[0], modeButtons[1], modeButtons[2],
+                modeButtons[3], todayButton,    LeaderNode()};
     }
-    // The last of the row: the sound button, the share button and the mode buttons.
-    std::array<engine::Node*, 6> LastOfRow() const {
-        return {soundButton,    shareButton,    modeButtons[0],
-                modeButtons[1], modeButtons[2], modeButtons[3]};
+    // The last of the row: the sound button, the share button, the mode buttons and, after a
+    // daily, the leaderboard's line and button.
+    std::array<engine::Node*, 8> LastOfRow() const {
+        return {soundButton,    shareButton,    modeButtons[0], modeButtons[1],
+                modeButtons[2], modeButtons[3], todayButton,    LeaderNode()};
     }
+    engine::Node* LeaderNode() const;
+    bool DailyOnly(const engine::Node* n) const;
     void Pop(engine::Node* n, engine::Vec3 to, engine::Vec3 through, float seconds);
     void Shrink(engine::Node* n);
     void Grow(engine::Node* n, engine::Vec3 to, float seconds);
     void ShowResult();
+    // A daily or challenge run goes to the leaderboard.
+    void SendRun();
     void ShowResultLook(bool challenge);
 };
 

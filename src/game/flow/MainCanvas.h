@@ -15,6 +15,8 @@ class Exit;
 class Notice;
 class SelectLevelScript;
 class StatsScript;
+class TodayScript;
+class NameScript;
 
 // Registry of the screens; decides tutorial or normal play and starts every game.
 class MainCanvas : public engine::Component {
@@ -32,6 +34,8 @@ class MainCanvas : public engine::Component {
     Notice* notice = nullptr;                  // short lines for the player, above every panel
     SelectLevelScript* levelScript = nullptr;  // the challenge list
     StatsScript* statsScript = nullptr;
+    TodayScript* todayScript = nullptr;  // the day's board
+    NameScript* nameScript = nullptr;    // the leaderboard's name
 
     ~MainCanvas() override;
     void Awake() override;

@@ -5,7 +5,10 @@
 #include "engine/UiText.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/Settings.h"
+#include "game/flow/Leaderboard.h"
+#include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
+#include "game/flow/NameScript.h"
 #include "game/fx/CameraScript.h"
 #include "game/fx/OnChangeScale.h"
 #include "game/fx/ScaleInOut.h"
@@ -50,6 +53,18 @@ void SettingsScript::ToggleReducedMotion() {
     Apply();
 }
 
+void SettingsScript::ChangeName() {
+    if (MainCanvas* canvas = MainCanvas::Main(); canvas && canvas->nameScript)
+        canvas->nameScript->Open();
+}
+
+// The name panel lies over this one: its pill shows the name once it is kept.
+void SettingsScript::Update() {
+    const Leaderboard* board = Leaderboard::Main();
+    if (IsOpen() && board && board->Name() != nameShown_)
+        ShowValues();
+}
+
 void SettingsScript::Apply() {
     const bool glyphs = Settings::GetGlyphs();
     const bool reduced = Settings::GetReducedMotion();
@@ -80,6 +95,10 @@ void SettingsScript::ShowValues() {
                           liftNames[static_cast<std::size_t>(Settings::GetLiftStep())]);
     if (motionText)
         motionText->SetText(motionLabel + ": " + onOff(Settings::GetReducedMotion()));
+    const Leaderboard* board = Leaderboard::Main();
+    nameShown_ = board ? board->Name() : std::string();
+    if (nameText)
+        nameText->SetText(nameLabel + ": " + (nameShown_.empty() ? noNameText : nameShown_));
 }
 
 }  // namespace tessel

@@ -20,6 +20,10 @@ class SettingsScript : public engine::Component {
     engine::UiText* glyphsText = nullptr;
     engine::UiText* liftText = nullptr;
     engine::UiText* motionText = nullptr;
+    // The name the leaderboard shows; its pill opens the name panel.
+    engine::UiText* nameText = nullptr;
+    std::string nameLabel = "Name";
+    std::string noNameText = "none";
     std::string glyphsLabel = "Glyphs";
     std::string liftLabel = "Lift";
     std::string motionLabel = "Reduced motion";
@@ -35,11 +39,14 @@ class SettingsScript : public engine::Component {
     void ToggleGlyphs();
     void NextLift();
     void ToggleReducedMotion();
+    void ChangeName();
     // Pushes the stored settings to everything in the scene that draws or moves by them.
     void Apply();
 
   private:
+    void Update() override;
     void ShowValues();
+    std::string nameShown_;
 };
 
 }  // namespace tessel

@@ -240,6 +240,23 @@ void BuildGameOverScreen(const ScreenParts& parts) {
             .SetText(b.String("word"));
     }
 
+    // After a daily: the leaderboard's answer and, beside it, the pill to the day's board.
+    const Section lead = g.At("leaderboard");
+    script.leaderText =
+        &ui.Text(panel, "Leaderboard", {0.5f, 0.5f}, lead.Vec2("linePos"), lead.Vec2("lineSize"),
+                 lead.Float("lineFont"), text, engine::TextAlign::Center);
+    const Vec2 todaySize = lead.Vec2("todaySize");
+    auto& today = ui.Rect(panel, "todayButton", {0.5f, 0.5f}, lead.Vec2("todayPos"), todaySize);
+    auto& todayTap = ui.Stretch(today, "Tap");
+    auto& todayFace = todayTap.AddComponent<engine::UiImage>();
+    todayFace.sprite = parts.assets.GetSprite(lead.String("todayFace"));
+    todayFace.color = parts.ui.Color("pillTint");
+    ui.Text(todayTap, "Word", {0.5f, 0.5f}, {0, 0}, {todaySize.x - 20, todaySize.y * 0.7f},
+            lead.Float("todayFont"), text, engine::TextAlign::Center)
+        .SetText(lead.String("todayWord"));
+    MakeCanvasButton(todayTap, "gameover", "todayButton", [&script] { script.OpenToday(); });
+    script.todayButton = &today;
+
     canvas.lostScript = &script;
     script.Reset();
 }

@@ -27,6 +27,7 @@
 #include "game/flow/GameMode.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
+#include "game/flow/Leaderboard.h"
 #include "game/flow/ListenBackButton.h"
 #include "game/flow/Loading.h"
 #include "game/flow/LostScript.h"
@@ -101,9 +102,12 @@ class MainSceneBuilder {
                                           &MainSceneBuilder::BuildSettings,
                                           &MainSceneBuilder::BuildLevels,
                                           &MainSceneBuilder::BuildStats,
+                                          &MainSceneBuilder::BuildToday,
+                                          &MainSceneBuilder::BuildName,
                                           &MainSceneBuilder::BuildFaderAndNotice,
                                           &MainSceneBuilder::BuildAds,
                                           &MainSceneBuilder::BuildModes,
+                                          &MainSceneBuilder::BuildLeaderboard,
                                           &MainSceneBuilder::BuildDemoIfAsked};
         if (next_ < std::size(kParts))
             (this->*kParts[next_++])();
@@ -504,6 +508,8 @@ class MainSceneBuilder {
     void BuildSettings() { BuildSettingsPanel(Screen("settings")); }
     void BuildLevels() { BuildLevelSelect(Screen("levels")); }
     void BuildStats() { BuildStatsPanel(Screen("stats")); }
+    void BuildToday() { BuildTodayPanel(Screen("today")); }
+    void BuildName() { BuildNamePanel(Screen("name")); }
 
     void BuildFaderAndNotice() {
         const Section u = j_.At("ui");
@@ -561,6 +567,16 @@ class MainSceneBuilder {
         std::copy(stars.begin(), stars.end(), mode.starShares.begin());
         std::sort(mode.starShares.begin(), mode.starShares.end());
         obj_->gameMode = &mode;
+    }
+
+    // The runs of daily and challenge games go to the server from here; the line under a
+    // daily's final score is its answer.
+    void BuildLeaderboard() {
+        const Section l = j_.At("leaderboard");
+        auto& board = s_.CreateNode("Leaderboard").AddComponent<Leaderboard>();
+        board.rankFormat = l.String("rankLine");
+        board.notSentText = l.String("notSent");
+        board.rejectedText = l.String("rejected");
     }
 
     // The demo player; it takes everything else from the registries when it first runs.

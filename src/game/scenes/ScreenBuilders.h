@@ -45,6 +45,8 @@ void BuildPauseMenu(const ScreenParts& parts);
 void BuildSettingsPanel(const ScreenParts& parts);
 void BuildLevelSelect(const ScreenParts& parts);
 void BuildStatsPanel(const ScreenParts& parts);
+void BuildTodayPanel(const ScreenParts& parts);
+void BuildNamePanel(const ScreenParts& parts);
 // The pills of the pause menu that start a mode, in one row at y under the others.
 void AddModePills(const ScreenParts& parts, engine::Node& panel, float y);
 

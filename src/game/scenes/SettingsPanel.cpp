@@ -41,6 +41,8 @@ void BuildSettingsPanel(const ScreenParts& parts) {
     script.motionLabel = labels.String("reducedMotion");
     script.onText = labels.String("on");
     script.offText = labels.String("off");
+    script.nameLabel = labels.String("name");
+    script.noNameText = labels.String("noName");
     const std::vector<std::string> steps = labels.Strings("liftSteps", script.liftNames.size());
     std::copy(steps.begin(), steps.end(), script.liftNames.begin());
 
@@ -63,7 +65,8 @@ void BuildSettingsPanel(const ScreenParts& parts) {
     script.liftText = pill("liftButton", firstY - gap, [&script] { script.NextLift(); });
     script.motionText =
         pill("motionButton", firstY - 2 * gap, [&script] { script.ToggleReducedMotion(); });
-    pill("closeButton", firstY - 3 * gap, [&script] {
+    script.nameText = pill("nameButton", firstY - 3 * gap, [&script] { script.ChangeName(); });
+    pill("closeButton", firstY - 4 * gap, [&script] {
         script.Close();
     })->SetText(labels.String("close"));
 }

@@ -18,11 +18,14 @@
 #include "game/flow/GameMode.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/ItemUnit.h"
+#include "game/flow/Leaderboard.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/flow/ModeLabel.h"
+#include "game/flow/NameScript.h"
 #include "game/flow/SelectLevelScript.h"
+#include "game/flow/TodayScript.h"
 #include "game/flow/Tutorial.h"
 #include "game/fx/MainAudio.h"
 #include "game/fx/Notice.h"
@@ -186,6 +189,38 @@ json DescribeStateTail(const MainObjControl& obj, json out) {
     return out;
 }
 
+// The leaderboard as the game knows it; never the player's token.
+json LeaderboardState(const MainCanvas& canvas) {
+    json out = {{"server", ""}, {"pending", 0}, {"last", nullptr},
+                {"name", ""},   {"typing", ""}, {"today", nullptr}};
+    const Leaderboard* board = Leaderboard::Main();
+    if (!board)
+        return out;
+    out["server"] = board->Server();
+    out["pending"] = board->Pending();
+    if (const auto& last = board->Last())
+        out["last"] = {{"rank", last->rank}, {"of", last->of}, {"percentile", last->percentile}};
+    out["name"] = board->Name();
+    if (canvas.nameScript && canvas.nameScript->IsOpen())
+        out["typing"] = canvas.nameScript->typed();
+    if (canvas.todayScript && canvas.todayScript->IsOpen()) {
+        json rows = json::array();
+        for (const TodayScript::Row& row : canvas.todayScript->rows)
+            if (row.rank && !row.rank->text().empty())
+                rows.push_back({row.rank->text(), row.name->text(), row.score->text()});
+        const TodayScript::Row& own = canvas.todayScript->own;
+        out["today"] = {
+            {"rows", std::move(rows)},
+            {"own", own.rank && !own.rank->text().empty()
+                        ? json::array({own.rank->text(), own.name->text(), own.score->text()})
+                        : json(nullptr)},
+            {"status", canvas.todayScript->statusText
+                           ? std::string(canvas.todayScript->statusText->text())
+                           : std::string()}};
+    }
+    return out;
+}
+
 // The demo player, when the scene has one: whether its loop runs and the games it finished.
 json Demo(const engine::Scene& scene) {
     for (engine::Component* c : scene.components())
@@ -238,7 +273,8 @@ json DescribeState(engine::Engine& engine) {
                 {"demo", {{"running", false}, {"games", 0}, {"tryAgain", 0}}},
                 {"levels", json::array()},
                 {"playing", Playing(MainAudio::Main())},
-                {"tutorial", {{"step", 0}, {"cells", json::array()}}}};
+                {"tutorial", {{"step", 0}, {"cells", json::array()}}},
+                {"leaderboard", {{"server", ""}, {"pending", 0}, {"last", nullptr}}}};
     const engine::Camera* cam = engine.activeScene() ? engine.activeScene()->mainCamera : nullptr;
     if (cam) {
         out["camera"] = {{"position", Point(cam->node().WorldPosition().xy())},
@@ -261,7 +297,9 @@ json DescribeState(engine::Engine& engine) {
                            {"bestShown", lost->bestText ? lost->bestText->text() : ""},
                            {"newBest", lost->NewBestShown()},
                            {"passed", lost->passed},
-                           {"stars", lost->stars}};
+                           {"stars", lost->stars},
+                           {"leaderboard", lost->LeaderLineShown()}};
+    out["leaderboard"] = LeaderboardState(*canvas);
     if (const Notice* notice = canvas->notice)
         out["notice"] = std::string(notice->Current());
     Screens(*engine.activeScene(), out);

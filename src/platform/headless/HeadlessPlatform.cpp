@@ -56,6 +56,8 @@ bool HeadlessPlatform::Apply(const Scripted& s) {
             return frame_.ToForeground();
         case Kind::Quit:
             return frame_.Quit();
+        case Kind::Type:
+            return frame_.Type(s.text);
     }
     return true;
 }
@@ -106,25 +108,28 @@ std::vector<std::string> HeadlessPlatform::TakeOpened() {
 }
 
 void HeadlessPlatform::Press(float x, float y) {
-    script_.push_back({Scripted::Kind::Press, {x, y}});
+    script_.push_back({Scripted::Kind::Press, {x, y}, {}});
 }
 void HeadlessPlatform::Move(float x, float y) {
-    script_.push_back({Scripted::Kind::Move, {x, y}});
+    script_.push_back({Scripted::Kind::Move, {x, y}, {}});
 }
 void HeadlessPlatform::Release() {
-    script_.push_back({Scripted::Kind::Release, {}});
+    script_.push_back({Scripted::Kind::Release, {}, {}});
+}
+void HeadlessPlatform::Type(std::string_view text) {
+    script_.push_back({Scripted::Kind::Type, {}, std::string(text)});
 }
 void HeadlessPlatform::Back() {
-    script_.push_back({Scripted::Kind::Back, {}});
+    script_.push_back({Scripted::Kind::Back, {}, {}});
 }
 void HeadlessPlatform::Background() {
-    script_.push_back({Scripted::Kind::Background, {}});
+    script_.push_back({Scripted::Kind::Background, {}, {}});
 }
 void HeadlessPlatform::Foreground() {
-    script_.push_back({Scripted::Kind::Foreground, {}});
+    script_.push_back({Scripted::Kind::Foreground, {}, {}});
 }
 void HeadlessPlatform::Quit() {
-    script_.push_back({Scripted::Kind::Quit, {}});
+    script_.push_back({Scripted::Kind::Quit, {}, {}});
 }
 
 }  // namespace platform

@@ -61,6 +61,7 @@ class HeadlessPlatform final : public engine::Platform, public ScriptedInput {
     void Back() override;
     void Background() override;
     void Foreground() override;
+    void Type(std::string_view text) override;
     // A window close: to the background (if not there), then quit.
     void Quit();
     // The screen at another size, as a window resized: the next frame draws into a target of
@@ -69,8 +70,9 @@ class HeadlessPlatform final : public engine::Platform, public ScriptedInput {
 
   private:
     struct Scripted {
-        enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit } kind;
+        enum class Kind { Press, Move, Release, Back, Background, Foreground, Quit, Type } kind;
         engine::Vec2 at;
+        std::string text;
     };
     bool Apply(const Scripted& s);
 

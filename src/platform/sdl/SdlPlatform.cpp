@@ -168,6 +168,8 @@ bool SdlPlatform::Apply(const SDL_Event& e) {
             }
         case SDL_KEYDOWN:
             return ApplyKey(e.key);
+        case SDL_TEXTINPUT:
+            return frame_.Type(e.text.text);
         // A touch arrives as both finger and mouse events; the mouse ones alone are the finger.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -187,16 +189,22 @@ bool SdlPlatform::Apply(const SDL_Event& e) {
 }
 
 bool SdlPlatform::ApplyKey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    // A held backspace keeps erasing, as in any text field.
+    if (code == SDL_SCANCODE_BACKSPACE) {
+        return frame_.Type("\b");
+    }
     if (key.repeat) {
         return true;
     }
-    const SDL_Scancode code = key.keysym.scancode;
     if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
         return frame_.Back();
     }
     const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
     if (code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
         SetFullscreen(!fullscreen());
+    } else if (enter) {
+        return frame_.Type("\n");
     }
     return true;
 }

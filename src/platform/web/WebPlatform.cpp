@@ -165,6 +165,8 @@ void WebPlatform::PollEvents(engine::PlatformEvents& out) {
     while (used < pending_.size() && Apply(pending_[used]))
         ++used;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+    frame_.Type(typed_);
+    typed_.clear();
     out = frame_.events();
 }
 
@@ -186,6 +188,15 @@ void WebPlatform::Take(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             Invalidate();
+            break;
+        case SDL_TEXTINPUT:
+            typed_ += e.text.text;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
+                typed_ += '\b';
+            else if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && !e.key.repeat)
+                typed_ += '\n';
             break;
         default:
             break;

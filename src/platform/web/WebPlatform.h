@@ -53,6 +53,7 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     void Back() override;
     void Background() override;
     void Foreground() override;
+    void Type(std::string_view text) override { typed_ += text; }
 
     // Names of the clips played, and links opened, since the last call.
     std::vector<std::string> TakePlayed() override { return recording_->TakePlayed(); }
@@ -85,6 +86,8 @@ class WebPlatform final : public engine::Platform, public ScriptedInput {
     FrameEventBuilder frame_;
     FrameStats stats_;
     std::vector<Pending> pending_;
+    // Keys typed since the last frame, the keyboard's and automation's.
+    std::string typed_;
     std::vector<std::string> opened_;
     std::uint64_t lastFrameEnd_ = 0;
     RendererChoice choice_;
