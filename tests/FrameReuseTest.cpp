@@ -321,4 +321,30 @@ TEST(FrameReuse, AKeptColourMeshGivesThePixelsOfSdlsOwnDraw) {
     }
 }
 
+// A large mesh about to show is made ahead: the frame that first shows it only copies it, and
+// the copy leaves the pixels SDL's own draw leaves.
+TEST(FrameReuse, AColourMeshMadeAheadIsCopiedInItsFirstFrameWithSdlsOwnPixels) {
+    for (float alpha : {1.0f, 0.45f}) {
+        Target ours;
+        platform::SdlSoftwareFrame& frame = *ours.renderer.softwareFrame();
+        DrawList before;
+        Rect(before, 0, ours.sprite, 20, 15, 90, 70, {1, 1, 1, 1});
+        before.SortByLayer();
+        ours.renderer.Present(before);
+
+        DrawList list;
+        list.clearColor = {0.1f, 0.2f, 0.1f, 1};
+        Rect(list, 0, ours.sprite, 20, 15, 90, 70, {1, 1, 1, 1});
+        Bands(list, 0, 7.3f, -4.6f, 141.2f, 118.9f, alpha);
+        list.SortByLayer();
+        EXPECT_TRUE(frame.Prepare(list)) << "the bands were made";
+        EXPECT_FALSE(frame.Prepare(list)) << "nothing more to make";
+        const std::uint64_t kept = frame.meshesKept(), copied = frame.meshCopiesDrawn();
+        ours.renderer.Present(list);
+        EXPECT_EQ(frame.meshesKept(), kept) << "alpha " << alpha;
+        EXPECT_EQ(frame.meshCopiesDrawn(), copied + 1) << "alpha " << alpha;
+        EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << "alpha " << alpha;
+    }
+}
+
 }  // namespace

@@ -129,12 +129,16 @@ class GameFixture : public ::testing::Test {
     // --- board -------------------------------------------------------------------------
     // A board block of palette colour `id` on (r, c), as a committed placement leaves it.
     CubeUnit* Place(int r, int c, int id = 0) {
-        CubeUnit* b = creater->CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1);
-        b->SetSprite(colors->GetSpriteData(id));
-        b->row = r;
-        b->col = c;
-        grid->At(r, c) = b;
-        return b;
+        tessel::rules::Board board = grid->Value();
+        board.Set({r, c}, id);
+        grid->Show(board);
+        return grid->At(r, c);
+    }
+    // The block on (r, c) taken off, back to the pool.
+    void Take(int r, int c) {
+        tessel::rules::Board board = grid->Value();
+        board.Set({r, c}, tessel::rules::kEmpty);
+        grid->Show(board);
     }
     // A block of the last colour on (r, c).
     void Fill(int r, int c) { Place(r, c, kColours - 1); }

@@ -15,6 +15,7 @@
 #include "game/flow/InGameScript.h"
 #include "game/flow/LostScript.h"
 #include "game/flow/MainCanvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -233,6 +234,24 @@ TEST_F(GameOverScreen, TheTipCardClosesByItselfBeforeTheCountUpEnds) {
     EXPECT_NEAR(closed - opened, 2.0, kSlack);
     EXPECT_NE(shownAtClose, "120") << "the count-up is still running when the card goes";
     StepUntil(*g, [](const json& s) { return s["gameOver"]["scoreShown"] == "120"; });
+}
+
+// The card's large shapes are made while it waits to open, a shape a frame, so its first frame
+// only copies them instead of drawing them.
+TEST_F(GameOverScreen, TheTipCardsFirstFrameCopiesShapesMadeAhead) {
+    StartLost(50);
+    const platform::SdlSoftwareFrame& frame =
+        *g->session().headless()->sdlRenderer().softwareFrame();
+    std::uint64_t keptBefore = 0, copiedBefore = 0;
+    for (int i = 0; i < 600 && !g->State()["ads"]["interstitial"].get<bool>(); ++i) {
+        keptBefore = frame.meshesKept();
+        copiedBefore = frame.meshCopiesDrawn();
+        g->Step(1);
+    }
+    ASSERT_TRUE(g->State()["ads"]["interstitial"].get<bool>()) << "the card opened";
+    EXPECT_EQ(frame.meshesKept(), keptBefore) << "nothing was kept in the card's first frame";
+    EXPECT_GE(frame.meshCopiesDrawn() - copiedBefore, 4u)
+        << "its shadow, rim, body and sheen were copies";
 }
 
 TEST_F(GameOverScreen, ShowsTheExactScoreAndTheBestItBeat) {

@@ -114,6 +114,36 @@ TEST_F(GridTest, SetAllBlockReturnsEveryBlockToThePool) {
     EXPECT_EQ(corner->col, 7);
 }
 
+// The cells follow the rules' board: blocks appear, recolour and go back to the pool, and a
+// block that stays keeps its place on the screen.
+TEST_F(GridTest, CellsShowTheRulesBoard) {
+    tessel::rules::Board board(grid->numberRow, grid->numberCol);
+    board.Set({0, 0}, 2);
+    board.Set({0, 1}, 2);
+    board.Set({7, 7}, 5);
+    grid->Show(board);
+    EXPECT_EQ(grid->Value(), board);
+    ASSERT_NE(grid->At(7, 7), nullptr);
+    EXPECT_EQ(grid->At(7, 7)->row, 7);
+    EXPECT_EQ(grid->At(7, 7)->col, 7);
+    EXPECT_EQ(grid->At(7, 7)->node().WorldPosition(), engine::Vec3(7, 7, 0));
+    EXPECT_EQ(grid->At(0, 0)->myData.ID, 2);
+
+    CubeUnit* kept = grid->At(0, 0);
+    const std::size_t pooled = creater->listCube.size();
+    board.Set({0, 1}, tessel::rules::kEmpty);
+    board.Set({7, 7}, 3);
+    grid->Show(board);
+    EXPECT_EQ(grid->Value(), board);
+    EXPECT_EQ(grid->At(0, 0), kept);
+    EXPECT_EQ(grid->At(0, 1), nullptr);
+    EXPECT_EQ(grid->At(7, 7)->myData.ID, 3);
+    EXPECT_EQ(creater->listCube.size(), pooled + 1);  // the emptied cell's block went back
+
+    grid->Show(tessel::rules::Board(grid->numberRow, grid->numberCol));
+    EXPECT_TRUE(std::all_of(grid->grid.begin(), grid->grid.end(), [](auto* b) { return !b; }));
+}
+
 class SmallBoardTest : public BoardFixture {
   protected:
     void SetUp() override { Build({.rows = 0, .cols = 5}); }

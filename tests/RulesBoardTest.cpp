@@ -167,6 +167,58 @@ TEST(RulesBoardTest, FitsOnceOrNowhere) {
     EXPECT_TRUE(two.FitsMoreThanOnce(Piece(PieceType::O0)));
 }
 
+// A piece in the hand is only its blocks, measured as the tray built them; their first
+// block is the main one wherever it lies in the piece.
+TEST(RulesBoardTest, LooseBlocksFitAsTheirPieceDoes) {
+    const Board board = Drawn({
+        "......",
+        "..0...",
+        "......",
+        "0.....",
+    });
+    for (const PieceType type : {PieceType::O2, PieceType::I3, PieceType::L0, PieceType::T0}) {
+        const Piece piece(type, 1);
+        const std::vector<Offset> loose = Blocks(piece);
+        for (int r = -1; r <= board.rows(); ++r) {
+            for (int c = -1; c <= board.cols(); ++c) {
+                EXPECT_EQ(board.Fits(loose, {r, c}), board.Fits(piece, {r, c}))
+                    << tessel::rules::Name(type) << " on " << r << "," << c;
+            }
+        }
+        EXPECT_EQ(board.FirstFit(loose), board.FirstFit(piece)) << tessel::rules::Name(type);
+        EXPECT_EQ(board.FitsMoreThanOnce(loose), board.FitsMoreThanOnce(piece));
+    }
+    // Shifted blocks are the same piece: only the distances from the main block count.
+    const std::vector<Offset> pair{{5, 5}, {5, 6}};
+    EXPECT_TRUE(board.Fits(pair, {0, 1}));
+    EXPECT_FALSE(board.Fits(pair, {2, 1}));  // its second block lands on the 0 at (2,2)
+    EXPECT_FALSE(board.Fits(pair, {0, 5}));  // off the right edge
+    EXPECT_EQ(board.FirstFit(pair), (Cell{0, 1}));
+    // No blocks is no piece: it goes nowhere.
+    EXPECT_FALSE(board.FitsAnywhere(std::vector<Offset>{}));
+}
+
+TEST(RulesBoardTest, LinesFullWithExtraCells) {
+    const Board board = Drawn({
+        "0..",
+        "0.0",
+        ".00",
+    });
+    const std::vector<Cell> none;
+    const std::vector<Cell> bottomLeft{{0, 0}};
+    const std::vector<Cell> middle{{1, 1}, {2, 1}};
+    EXPECT_FALSE(board.ColumnFullWith(0, none));
+    EXPECT_TRUE(board.ColumnFullWith(0, bottomLeft));
+    EXPECT_TRUE(board.RowFullWith(0, bottomLeft));
+    EXPECT_FALSE(board.RowFullWith(1, bottomLeft));
+    EXPECT_TRUE(board.RowFullWith(1, middle));
+    EXPECT_TRUE(board.ColumnFullWith(1, middle));
+    EXPECT_FALSE(board.ColumnFullWith(2, middle));  // the top right stays empty
+    EXPECT_FALSE(board.RowFullWith(2, middle));
+    // Extra cells off the board count for nothing.
+    EXPECT_FALSE(board.RowFullWith(2, std::vector<Cell>{{2, 3}, {2, -1}}));
+}
+
 struct ClearCase {
     const char* why;
     std::vector<std::string> before;

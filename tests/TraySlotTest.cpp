@@ -120,8 +120,7 @@ TEST_F(TraySlotTest, DimsWhenItFitsNowhereAndLightsWhenRoomIsMade) {
     EXPECT_EQ(slots[0]->state, State::Hide);
     Frames(7);  // durationLight 0.1 s
     EXPECT_FLOAT_EQ(slots[0]->listBlock[0]->render->color.a, tessel::GameDefine::pattemDarkAlpha);
-    creater->SetCube(grid->At(0, 1));
-    grid->At(0, 1) = nullptr;
+    Take(0, 1);
     tray->CheckImpossiblePattem();
     EXPECT_EQ(slots[0]->state, State::Show);
     Frames(7);

@@ -166,10 +166,8 @@ TEST_F(TrayTest, LinesClearedInTheModelMakeAPieceFitAgain) {
     tray->CheckImpossiblePattem();
     EXPECT_EQ(slots[0]->state, State::Hide);
     for (int c = 0; c < 8; ++c) {
-        creater->SetCube(grid->At(0, c));
-        grid->At(0, c) = nullptr;
-        creater->SetCube(grid->At(1, c));
-        grid->At(1, c) = nullptr;
+        Take(0, c);
+        Take(1, c);
     }
     tray->CheckUpdateNewPattem();
     EXPECT_FALSE(GameOverStarted());

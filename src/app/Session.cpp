@@ -217,6 +217,14 @@ void Session::MakeNetwork() {
 void Session::MakeServices() {
     MakeNetwork();
     ads_ = std::make_unique<platform::HouseAds>(options_.ads);
+#ifndef __EMSCRIPTEN__
+    // A card ready to open has its large shapes made ahead, so its first frame only copies.
+    platform::SdlRenderer* drawn = headless_ ? &headless_->sdlRenderer()
+                                   : window_ ? &window_->sdlRenderer()
+                                             : nullptr;
+    if (drawn)
+        ads_->SetAhead([drawn](const engine::DrawList& list) { drawn->Prepare(list); });
+#endif
     if (headless_) {
         auto recorded = std::make_unique<platform::RecordedShare>();
         recordedShare_ = recorded.get();

@@ -1,7 +1,9 @@
 #include "game/board/Grid.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "game/board/ColorControl.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/PattemCreater.h"
 
@@ -16,42 +18,48 @@ void Grid::Preload() {
     listFill.reserve(cells);
     listPoint_.reserve(cells * 2);
     placed_.reserve(cells);
+    hand_.reserve(rules::kMaxPieceBlocks);
+    landing_.reserve(rules::kMaxPieceBlocks);
 }
 
-bool Grid::InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const {
+// Where a piece may go is the rules' board's to say; the cells here are only what it shows.
+const rules::Board& Grid::Seen() const {
+    Mirror(seen_);
+    return seen_;
+}
+
+std::span<const rules::Offset> Grid::Hand(const std::vector<CubeUnit*>& listUnit) const {
+    hand_.clear();
+    for (const CubeUnit* unit : listUnit) {
+        hand_.push_back({unit->indexRow, unit->indexCol});
+    }
+    return hand_;
+}
+
+std::span<const rules::Cell> Grid::Landing(const std::vector<CubeUnit*>& listUnit, int row,
+                                           int col) const {
+    landing_.clear();
+    if (listUnit.empty()) {
+        return landing_;
+    }
     const int ar = listUnit[0]->indexRow;
     const int ac = listUnit[0]->indexCol;
     for (const CubeUnit* unit : listUnit) {
-        const int r = row + unit->indexRow - ar;
-        const int c = col + unit->indexCol - ac;
-        if (!InBoard(r, c) || At(r, c) != nullptr) {
-            return true;
-        }
+        landing_.push_back({row + unit->indexRow - ar, col + unit->indexCol - ac});
     }
-    return false;
+    return landing_;
+}
+
+bool Grid::InvalidPoint(const std::vector<CubeUnit*>& listUnit, int row, int col) const {
+    return !Seen().Fits(Hand(listUnit), {row, col});
 }
 
 bool Grid::InvalidPlacePattem(const std::vector<CubeUnit*>& listUnit) const {
-    for (int r = 0; r < numberRow; ++r) {
-        for (int c = 0; c < numberCol; ++c) {
-            if (!InvalidPoint(listUnit, r, c)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return !Seen().FitsAnywhere(Hand(listUnit));
 }
 
 bool Grid::ValidPlaceMoreThanOne(const std::vector<CubeUnit*>& listUnit) const {
-    int count = 0;
-    for (int r = 0; r < numberRow; ++r) {
-        for (int c = 0; c < numberCol; ++c) {
-            if (!InvalidPoint(listUnit, r, c) && ++count >= 2) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return Seen().FitsMoreThanOnce(Hand(listUnit));
 }
 
 engine::Vec2 Grid::PosValidPattem(const std::vector<CubeUnit*>& listUnit) const {
@@ -60,14 +68,8 @@ engine::Vec2 Grid::PosValidPattem(const std::vector<CubeUnit*>& listUnit) const 
 }
 
 Cell Grid::GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const {
-    for (int r = 0; r < numberRow; ++r) {
-        for (int c = 0; c < numberCol; ++c) {
-            if (!InvalidPoint(listUnit, r, c)) {
-                return Cell(r, c);
-            }
-        }
-    }
-    return Cell(0, 0);
+    const std::optional<rules::Cell> place = Seen().FirstFit(Hand(listUnit));
+    return place ? Cell(place->row, place->col) : Cell(0, 0);
 }
 
 void Grid::SetAllBlock() {
@@ -81,17 +83,46 @@ void Grid::SetAllBlock() {
     }
 }
 
+void Grid::Show(const rules::Board& board) {
+    for (int r = 0; r < numberRow; ++r) {
+        for (int c = 0; c < numberCol; ++c) {
+            ShowCell(r, c, board.At({r, c}));
+        }
+    }
+}
+
+void Grid::ShowCell(int r, int c, int colour) {
+    CubeUnit*& cell = At(r, c);
+    if (colour == rules::kEmpty) {
+        if (cell != nullptr) {
+            pattemCreater->SetCube(cell);
+            cell = nullptr;
+        }
+        return;
+    }
+    if (cell == nullptr) {
+        cell = pattemCreater->CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1.0f);
+        cell->row = r;
+        cell->col = c;
+    } else if (cell->myData.ID == colour) {
+        return;  // a lit or grayed block keeps how it looks
+    }
+    cell->SetSprite(colorCtr->GetSpriteData(colour));
+}
+
 // Line-fill preview.
 
 void Grid::CheckGridFillTest(const std::vector<CubeUnit*>& listUnit, int mainRow, int mainCol,
                              SpriteData data) {
+    const rules::Board& board = Seen();
+    const std::span<const rules::Cell> landing = Landing(listUnit, mainRow, mainCol);
     for (int col = 0; col < numberCol; ++col) {
-        if (isColFullTest(col, listUnit, mainRow, mainCol)) {
+        if (board.ColumnFullWith(col, landing)) {
             ChangeSpriteFillCol(col, data);
         }
     }
     for (int row = 0; row < numberRow; ++row) {
-        if (isRowFullTest(row, listUnit, mainRow, mainCol)) {
+        if (board.RowFullWith(row, landing)) {
             ChangeSpriteFillRow(row, data);
         }
     }
@@ -99,22 +130,12 @@ void Grid::CheckGridFillTest(const std::vector<CubeUnit*>& listUnit, int mainRow
 
 bool Grid::isColFullTest(int col, const std::vector<CubeUnit*>& listUnit, int mainRow,
                          int mainCol) const {
-    for (int r = 0; r < numberRow; ++r) {
-        if (At(r, col) == nullptr && !IsInListTest(r, col, listUnit, mainRow, mainCol)) {
-            return false;
-        }
-    }
-    return true;
+    return Seen().ColumnFullWith(col, Landing(listUnit, mainRow, mainCol));
 }
 
 bool Grid::isRowFullTest(int row, const std::vector<CubeUnit*>& listUnit, int mainRow,
                          int mainCol) const {
-    for (int c = 0; c < numberCol; ++c) {
-        if (At(row, c) == nullptr && !IsInListTest(row, c, listUnit, mainRow, mainCol)) {
-            return false;
-        }
-    }
-    return true;
+    return Seen().RowFullWith(row, Landing(listUnit, mainRow, mainCol));
 }
 
 bool Grid::IsInListTest(int r, int c, const std::vector<CubeUnit*>& listUnit, int mainRow,
@@ -171,22 +192,15 @@ void Grid::ClearListFill() {
     listFill.clear();
 }
 
+// The row (column) through the cell is full but for that cell.
 bool Grid::IsRowFillWith(int r, int c) const {
-    for (int col = 0; col < numberCol; ++col) {
-        if (col != c && At(r, col) == nullptr) {
-            return false;
-        }
-    }
-    return true;
+    const rules::Cell self{r, c};
+    return Seen().RowFullWith(r, {&self, 1});
 }
 
 bool Grid::IsColFillWith(int r, int c) const {
-    for (int row = 0; row < numberRow; ++row) {
-        if (row != r && At(row, c) == nullptr) {
-            return false;
-        }
-    }
-    return true;
+    const rules::Cell self{r, c};
+    return Seen().ColumnFullWith(c, {&self, 1});
 }
 
 }  // namespace tessel

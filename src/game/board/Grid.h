@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class Grid : public engine::Component {
     engine::Vec2 PosValidPattem(const std::vector<CubeUnit*>& listUnit) const;
     Cell GetPlacePattem(const std::vector<CubeUnit*>& listUnit) const;
     void SetAllBlock();
+    // Makes the cells show the board: a block of the board's colour on each filled cell,
+    // none on an empty one; a block already there keeps its place and takes the colour.
+    void Show(const rules::Board& board);
 
     // Line completion, clearing and scoring.
     // The board as the rules see it: a block's colour on each filled cell.
@@ -115,6 +119,14 @@ class Grid : public engine::Component {
     void GiveBackQueue(std::vector<unitWait> queue);
 
     void Mirror(rules::Board& board) const;
+    void ShowCell(int r, int c, int colour);
+    // The board as it stands, for the fit and line questions asked of the rules.
+    const rules::Board& Seen() const;
+    // A piece in the hand as the rules see it: its blocks, the first the main one.
+    std::span<const rules::Offset> Hand(const std::vector<CubeUnit*>& listUnit) const;
+    // The cells the piece would cover with its main block on (row, col).
+    std::span<const rules::Cell> Landing(const std::vector<CubeUnit*>& listUnit, int row,
+                                         int col) const;
     void PlayClearing(const rules::Clearing& clearing, const std::vector<CubeUnit*>& newCubeUnit,
                       float timeWait);
     void BurstHalf(const std::vector<rules::ClearedBlock>& half, float timeWait);
@@ -123,6 +135,10 @@ class Grid : public engine::Component {
     std::vector<engine::Vec2> listPoint_;
     std::vector<rules::Cell> placed_;
     rules::Board board_;
+    // Scratch of the questions above, kept so that asking allocates nothing once warm.
+    mutable rules::Board seen_;
+    mutable std::vector<rules::Offset> hand_;
+    mutable std::vector<rules::Cell> landing_;
     std::vector<std::vector<unitWait>> queuePool_;
     std::vector<Cell> graySweepCells_;  // storage of the last gray sweep, taken by the next
 };

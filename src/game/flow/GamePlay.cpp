@@ -184,22 +184,16 @@ bool GamePlay::LoadDataSave(const SaveKeys& keys) {
 
 void GamePlay::RestoreBoard(const SavedGame& game) {
     Grid& grid = *Objects().grid;
-    PattemCreater& pattemCreater = *Objects().pattemCreater;
-    const ColorControl& colors = *Objects().colorControl;
+    rules::Board board(grid.numberRow, grid.numberCol);
     for (int r = 0; r < grid.numberRow; ++r) {
         for (int c = 0; c < grid.numberCol; ++c) {
             const int v = game.cells[static_cast<std::size_t>(r * grid.numberCol + c)];
-            if (v > 8) {
-                continue;
+            if (v < SavedGame::emptyCell) {  // above 8 is an empty cell
+                board.Set({r, c}, v);
             }
-            CubeUnit* b =
-                pattemCreater.CreateABlock({static_cast<float>(c), static_cast<float>(r)}, 1.0f);
-            grid.At(r, c) = b;
-            b->SetSprite(colors.GetSpriteData(v));
-            b->row = r;
-            b->col = c;
         }
     }
+    grid.Show(board);
 }
 
 void GamePlay::RestoreTray(const SavedGame& game, const TrayColors& colors) {

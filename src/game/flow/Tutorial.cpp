@@ -102,22 +102,19 @@ void Tutorial::Next() {
     }
 }
 
+// The pattern goes onto the board as it stands; the cells then show it.
 template <class PaletteOf>
 void Tutorial::LayPattern(PaletteOf paletteOf) {
-    MainObjControl& objects = *MainObjControl::Instant();
+    rules::Board board = grid->Value();
     for (int r = 0; r < grid->numberRow; ++r) {
         for (int c = 0; c < grid->numberCol; ++c) {
             const int palette = paletteOf(r, c);
-            if (palette == kNoCell)
-                continue;
-            CubeUnit* cube = objects.pattemCreater->CreateABlock(
-                engine::Vec2(static_cast<float>(c), static_cast<float>(r)), 1.0f);
-            grid->At(r, c) = cube;
-            cube->SetSprite(objects.colorControl->GetSpriteData(palette));
-            cube->row = r;
-            cube->col = c;
+            if (palette != kNoCell) {
+                board.Set({r, c}, palette);
+            }
         }
     }
+    grid->Show(board);
 }
 
 void Tutorial::LoadMap1() {

@@ -32,9 +32,13 @@ int Board::Filled() const {
         std::count_if(cells_.begin(), cells_.end(), [](std::int8_t v) { return v != kEmpty; }));
 }
 
-bool Board::Fits(const Piece& piece, Cell main) const {
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const Cell cell = piece.CellOf(i, main);
+bool Board::Fits(std::span<const Offset> blocks, Cell main) const {
+    if (blocks.empty()) {
+        return false;
+    }
+    const Offset origin = blocks.front();
+    for (const Offset& b : blocks) {
+        const Cell cell{main.row + b.row - origin.row, main.col + b.col - origin.col};
         if (!Inside(cell) || cells_[Index(cell)] != kEmpty) {
             return false;
         }
@@ -42,15 +46,15 @@ bool Board::Fits(const Piece& piece, Cell main) const {
     return true;
 }
 
-bool Board::FitsAnywhere(const Piece& piece) const {
-    return FirstFit(piece).has_value();
+bool Board::FitsAnywhere(std::span<const Offset> blocks) const {
+    return FirstFit(blocks).has_value();
 }
 
-bool Board::FitsMoreThanOnce(const Piece& piece) const {
+bool Board::FitsMoreThanOnce(std::span<const Offset> blocks) const {
     int count = 0;
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < cols_; ++c) {
-            if (Fits(piece, {r, c}) && ++count >= 2) {
+            if (Fits(blocks, {r, c}) && ++count >= 2) {
                 return true;
             }
         }
@@ -58,15 +62,33 @@ bool Board::FitsMoreThanOnce(const Piece& piece) const {
     return false;
 }
 
-std::optional<Cell> Board::FirstFit(const Piece& piece) const {
+std::optional<Cell> Board::FirstFit(std::span<const Offset> blocks) const {
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < cols_; ++c) {
-            if (Fits(piece, {r, c})) {
+            if (Fits(blocks, {r, c})) {
                 return Cell{r, c};
             }
         }
     }
     return std::nullopt;
+}
+
+bool Board::ColumnFullWith(int col, std::span<const Cell> extra) const {
+    for (int r = 0; r < rows_; ++r) {
+        if (IsEmpty({r, col}) && !IsPlaced({r, col}, extra)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Board::RowFullWith(int row, std::span<const Cell> extra) const {
+    for (int c = 0; c < cols_; ++c) {
+        if (IsEmpty({row, c}) && !IsPlaced({row, c}, extra)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<Cell> Board::Place(const Piece& piece, Cell main) {

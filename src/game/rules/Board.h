@@ -63,11 +63,21 @@ class Board {
     std::span<const std::int8_t> cells() const { return cells_; }
 
     // Placement: every block inside the board and on an empty cell.
-    bool Fits(const Piece& piece, Cell main) const;
+    bool Fits(const Piece& piece, Cell main) const { return Fits(piece.blocks(), main); }
     // The scans visit main cells row by row from the bottom, each row from the left.
-    bool FitsAnywhere(const Piece& piece) const;
-    bool FitsMoreThanOnce(const Piece& piece) const;
-    std::optional<Cell> FirstFit(const Piece& piece) const;
+    bool FitsAnywhere(const Piece& piece) const { return FitsAnywhere(piece.blocks()); }
+    bool FitsMoreThanOnce(const Piece& piece) const { return FitsMoreThanOnce(piece.blocks()); }
+    std::optional<Cell> FirstFit(const Piece& piece) const { return FirstFit(piece.blocks()); }
+    // The same for any blocks, the first of them the main block: what a piece in the hand is.
+    bool Fits(std::span<const Offset> blocks, Cell main) const;
+    bool FitsAnywhere(std::span<const Offset> blocks) const;
+    bool FitsMoreThanOnce(std::span<const Offset> blocks) const;
+    std::optional<Cell> FirstFit(std::span<const Offset> blocks) const;
+
+    // The column or row would be complete with the extra cells filled too (they need not
+    // be empty or inside the board): what a drop there would clear.
+    bool ColumnFullWith(int col, std::span<const Cell> extra) const;
+    bool RowFullWith(int row, std::span<const Cell> extra) const;
 
     // Puts the piece's blocks in its colour with the main block on `main` (which Fits must
     // have allowed); gives their cells in the piece's block order.

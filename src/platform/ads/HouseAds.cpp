@@ -197,15 +197,20 @@ class HouseBanner final : public engine::BannerView {
 // A loaded card of the house: shows once.
 class HouseInterstitial final : public engine::InterstitialAd {
   public:
-    HouseInterstitial(HouseAds& ads, int tip) : ads_(&ads), tip_(tip) {}
+    HouseInterstitial(HouseAds& ads, int tip) : ads_(&ads), tip_(tip) { ++ads_->cardsReady_; }
     bool CanShowAd() const override { return !used_ && !destroyed_ && !ads_->card_.open; }
     void Show() override {
         if (!CanShowAd())
             return;
         used_ = true;
+        --ads_->cardsReady_;
         ads_->OpenCard(tip_);
     }
-    void Destroy() override { destroyed_ = true; }
+    void Destroy() override {
+        if (!used_ && !destroyed_)
+            --ads_->cardsReady_;
+        destroyed_ = true;
+    }
 
   private:
     HouseAds* ads_;
@@ -286,6 +291,16 @@ void HouseAds::Update(double realtime, engine::Vec2 screen, engine::Input& input
     if (card_.open && now_ + kEpsilon >= card_.openedAt + timing_.cardSeconds)
         card_.open = false;
     TakeInput(input);
+    HandAhead(screen);
+}
+
+void HouseAds::HandAhead(engine::Vec2 screen) {
+    if (!ahead_ || cardsReady_ <= 0 || card_.open)
+        return;
+    aheadList_.Clear();
+    DrawCardShapes(aheadList_, screen, 1.0);
+    aheadList_.SortByLayer();
+    ahead_(aheadList_);
 }
 
 void HouseAds::FinishLoads() {
@@ -382,6 +397,18 @@ HouseAds::Box HouseAds::CloseMarkBox(engine::Vec2 screen) {
 // The card in the look of the game's panels: a soft shadow, a rounded body lit along its top
 // edge, a sheen over its upper half and a round close mark in its corner.
 void HouseAds::DrawCard(engine::DrawList& list, engine::Vec2 screen) const {
+    const double left = std::clamp(1.0 - (now_ - card_.openedAt) / timing_.cardSeconds, 0.0, 1.0);
+    DrawCardShapes(list, screen, left);
+    const float dp = DpScale(screen);
+    const Box card = CardBox(screen);
+    const float cx = card.x + card.w * 0.5f;
+    Line(list, "Tip", {cx, card.y + 50 * dp}, 30 * dp, card.w - 96 * dp, kGold);
+    Line(list, cardTip(), {cx, card.y + 112 * dp}, 19 * dp, card.w - 32 * dp,
+         engine::Color::White());
+    Line(list, "Tap to continue", {cx, card.y + 166 * dp}, 13 * dp, card.w, kMuted);
+}
+
+void HouseAds::DrawCardShapes(engine::DrawList& list, engine::Vec2 screen, double left) const {
     const float dp = DpScale(screen);
     FillBox(list, {0, 0, screen.x, screen.y}, kShade);
     const Box card = CardBox(screen);
@@ -394,14 +421,7 @@ void HouseAds::DrawCard(engine::DrawList& list, engine::Vec2 screen) const {
     FillRounded(list, {body.x, body.y, body.w, body.h * 0.5f}, radius - 1.5f * dp, kSheenTop,
                 kSheenBottom);
     DrawCloseMark(list, CloseMarkBox(screen), dp);
-
-    const float cx = card.x + card.w * 0.5f;
-    Line(list, "Tip", {cx, card.y + 50 * dp}, 30 * dp, card.w - 96 * dp, kGold);
-    Line(list, cardTip(), {cx, card.y + 112 * dp}, 19 * dp, card.w - 32 * dp,
-         engine::Color::White());
-    Line(list, "Tap to continue", {cx, card.y + 166 * dp}, 13 * dp, card.w, kMuted);
     // How long until it closes by itself, a bar that shrinks inside the card's foot.
-    const double left = std::clamp(1.0 - (now_ - card_.openedAt) / timing_.cardSeconds, 0.0, 1.0);
     const Box track{card.x + radius, card.y + card.h - 20 * dp, card.w - 2 * radius, 4 * dp};
     FillRounded(list, track, 2 * dp, kHairline, kHairline);
     FillRounded(list, {track.x, track.y, track.w * static_cast<float>(left), track.h}, 2 * dp,

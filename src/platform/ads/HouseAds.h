@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class HouseAds final : public engine::AdsSdk, public engine::Overlay {
     void Update(double realtime, engine::Vec2 screen, engine::Input& input) override;
     void Draw(engine::DrawList& list, engine::Vec2 screen) const override;
 
+    // Handed, each frame a loaded card waits to open, the shapes it will draw when it does, so
+    // whoever draws them can make them ahead of its first frame.
+    using AheadSink = std::function<void(const engine::DrawList&)>;
+    void SetAhead(AheadSink sink) { ahead_ = std::move(sink); }
+
     // Loads that start from now on fail (tests).
     void SetFailLoads(bool fail) { failLoads_ = fail; }
 
@@ -96,6 +102,9 @@ class HouseAds final : public engine::AdsSdk, public engine::Overlay {
     const HouseBanner* VisibleBanner() const;
     void DrawBanner(engine::DrawList& list, engine::Vec2 screen, const HouseBanner& b) const;
     void DrawCard(engine::DrawList& list, engine::Vec2 screen) const;
+    // The card's shapes with `left` of its time to go.
+    void DrawCardShapes(engine::DrawList& list, engine::Vec2 screen, double left) const;
+    void HandAhead(engine::Vec2 screen);
 
     bool enabled_;
     Timing timing_;
@@ -108,6 +117,9 @@ class HouseAds final : public engine::AdsSdk, public engine::Overlay {
     Card card_;
     bool capturing_ = false;  // a finger the overlay took, until it lifts
     int tipCounter_ = 0;
+    int cardsReady_ = 0;  // loaded, neither shown nor thrown away
+    AheadSink ahead_;
+    engine::DrawList aheadList_;
     int bannerRequests_ = 0;
     int interstitialsShown_ = 0;
 };

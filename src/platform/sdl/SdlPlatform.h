@@ -40,6 +40,7 @@ class SdlPlatform final : public engine::Platform {
     // most 0.1 so a stall does not jump the game.
     double EndFrame(int targetFrameRate) override;
     engine::Renderer& renderer() override { return *renderer_; }
+    SdlRenderer& sdlRenderer() { return *renderer_; }
     engine::AudioDevice& audio() override;
     engine::TextureFactory& textures() override { return *renderer_; }
     void OpenURL(const std::string& url) override;

@@ -34,6 +34,13 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     // Draws and shows the list, unless it is the frame already shown.
     void Present(const engine::DrawList& list) override;
     bool Screenshot(const std::string& path) override;
+    // What is about to show (a card ready to open): its costly shapes are made ahead, one a
+    // call, where the frame is drawn by the CPU.
+    void Prepare(const engine::DrawList& list) {
+        if (software_) {
+            software_->Prepare(list);
+        }
+    }
 
     engine::TextureId CreateTexture(const engine::Image& image) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;

@@ -438,28 +438,7 @@ bool SdlSoftwareFrame::DrawMeshCopy(const engine::DrawList& list, const engine::
     }
     const SDL_Vertex* v = painter_.vertices().data() + span.first;
     const std::uint32_t* idx = list.indices.data() + cmd.first;
-    auto matches = [&](const MeshCopy& m) {
-        if (m.vertices.size() != span.count || m.indices.size() != cmd.count) {
-            return false;
-        }
-        for (std::uint32_t k = 0; k < span.count; ++k) {
-            if (!SameVertex(m.vertices[k], v[k])) {
-                return false;
-            }
-        }
-        for (std::uint32_t k = 0; k < cmd.count; ++k) {
-            if (m.indices[k] != static_cast<int>(idx[k] - span.first)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    MeshCopy* copy = nullptr;
-    for (MeshCopy& m : meshCopies_) {
-        if (m.texture && matches(m)) {
-            copy = &m;
-        }
-    }
+    MeshCopy* copy = FindMeshCopy(list, cmd, span, v);
     if (!copy) {
         // Kept once it is drawn in two frames running: a mesh moving with the camera is not.
         const std::uint64_t sig = MeshSignature(v, span.count, idx, cmd.count, span.first);
@@ -477,22 +456,91 @@ bool SdlSoftwareFrame::DrawMeshCopy(const engine::DrawList& list, const engine::
         if (static_cast<float>(drawArea_.w) * static_cast<float>(drawArea_.h) * 2 < meshArea) {
             return false;
         }
-        copy = &*std::min_element(
-            meshCopies_.begin(), meshCopies_.end(),
-            [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
-        if (!KeepMesh(*copy, list, cmd, span)) {
+        copy = &LeastRecentMeshCopy();
+        if (!KeepMesh(*copy, list, cmd, span, v)) {
             return false;
         }
     }
     copy->lastUsedFrame = frame_;
     SDL_RenderCopy(renderer_, copy->texture.get(), nullptr, &copy->box);
+    ++meshCopiesDrawn_;
     return true;
+}
+
+SdlSoftwareFrame::MeshCopy* SdlSoftwareFrame::FindMeshCopy(const engine::DrawList& list,
+                                                           const engine::DrawCommand& cmd,
+                                                           const engine::VertexSpan& span,
+                                                           const SDL_Vertex* v) {
+    const std::uint32_t* idx = list.indices.data() + cmd.first;
+    auto matches = [&](const MeshCopy& m) {
+        if (m.vertices.size() != span.count || m.indices.size() != cmd.count) {
+            return false;
+        }
+        for (std::uint32_t k = 0; k < span.count; ++k) {
+            if (!SameVertex(m.vertices[k], v[k])) {
+                return false;
+            }
+        }
+        for (std::uint32_t k = 0; k < cmd.count; ++k) {
+            if (m.indices[k] != static_cast<int>(idx[k] - span.first)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (MeshCopy& m : meshCopies_) {
+        if (m.texture && matches(m)) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+SdlSoftwareFrame::MeshCopy& SdlSoftwareFrame::LeastRecentMeshCopy() {
+    return *std::min_element(
+        meshCopies_.begin(), meshCopies_.end(),
+        [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
+}
+
+// Only shapes large enough to cost a frame are made ahead: a small one is quick to draw.
+bool SdlSoftwareFrame::Prepare(const engine::DrawList& list) {
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    const float screenArea = static_cast<float>(outputW_) * static_cast<float>(outputH_);
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles || cmd.texture != engine::kNoTexture) {
+            continue;
+        }
+        const engine::VertexSpan span = engine::SpanOf(list, cmd);
+        const float area = (span.max.x - span.min.x) * (span.max.y - span.min.y);
+        if (span.count <= 4 || cmd.count < 6 || area * 32 < screenArea ||
+            SdlPainter::OffScreen(span, outputW_, outputH_)) {
+            continue;
+        }
+        aheadVertices_.resize(span.count);
+        for (std::uint32_t k = 0; k < span.count; ++k) {
+            const engine::Vertex& e = list.vertices[span.first + k];
+            aheadVertices_[k] =
+                SDL_Vertex{{e.position.x, e.position.y}, ToSdl(e.color), {e.uv.x, e.uv.y}};
+        }
+        if (FindMeshCopy(list, cmd, span, aheadVertices_.data())) {
+            continue;
+        }
+        MeshCopy& copy = LeastRecentMeshCopy();
+        if (!KeepMesh(copy, list, cmd, span, aheadVertices_.data())) {
+            return false;
+        }
+        // Counted as used now, so the next ones made ahead do not push it out.
+        copy.lastUsedFrame = frame_;
+        return true;
+    }
+    return false;
 }
 
 // Draws the mesh into a texture of its whole-pixel box, moved by whole pixels so every pixel
 // comes out as it would on the screen.
 bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
-                                const engine::DrawCommand& cmd, const engine::VertexSpan& span) {
+                                const engine::DrawCommand& cmd, const engine::VertexSpan& span,
+                                const SDL_Vertex* v) {
     m.texture.reset();
     const int x0 = std::max(0, static_cast<int>(std::floor(span.min.x)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(span.min.y)) - 1);
@@ -508,7 +556,6 @@ bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
         return false;
     }
     SDL_SetTextureBlendMode(m.texture.get(), SDL_BLENDMODE_BLEND);
-    const SDL_Vertex* v = painter_.vertices().data() + span.first;
     m.vertices.assign(v, v + span.count);
     m.indices.resize(cmd.count);
     for (std::uint32_t k = 0; k < cmd.count; ++k) {
@@ -539,8 +586,10 @@ bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     if (!drawn) {
         m.texture.reset();
+        return false;
     }
-    return drawn;
+    ++meshesKept_;
+    return true;
 }
 
 // An upright, evenly coloured sprite quad is drawn as a copy of a rectangle, with the same

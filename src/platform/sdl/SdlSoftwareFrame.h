@@ -30,7 +30,8 @@ namespace platform {
 //   inside the rectangles where the two lists differ.
 // - Fills: an upright quad of one colour is a filled rectangle, not two triangles.
 // - Mesh copies: an opaque colour mesh (a gradient backdrop) drawn in two frames running is
-//   kept drawn in a texture of its own and copied from then on.
+//   kept drawn in a texture of its own and copied from then on. The large shapes of what is
+//   about to show (a card ready to open) are kept ahead, one a frame.
 // - Scaled copies: a sprite drawn at another size than its own is scaled once into a page
 //   and copied unscaled; gray twins are copied the same way.
 // - Glyph copies: a glyph is a copy from its atlas page rather than two triangles.
@@ -65,12 +66,20 @@ class SdlSoftwareFrame {
     // Glyphs are copied from their pages (on by default) or drawn as triangles.
     void SetGlyphCopies(bool on) { glyphCopies_ = on; }
 
+    // Keeps one large colour mesh of `list`, which is about to show, drawn in a copy ahead of
+    // its first frame; false when every one is kept already.
+    bool Prepare(const engine::DrawList& list);
+
     // Frames drawn only around their changes.
     std::uint64_t framesPartial() const { return framesPartial_; }
     // Copies blended by our own loop so far.
     std::uint64_t blendedCopies() const { return blendedCopies_; }
     // Colour meshes kept drawn in textures of their own.
     std::size_t meshCopies() const;
+    // Colour meshes drawn into copies so far.
+    std::uint64_t meshesKept() const { return meshesKept_; }
+    // Colour meshes drawn as copies of ones kept so far.
+    std::uint64_t meshCopiesDrawn() const { return meshCopiesDrawn_; }
     // Leading commands of the frame kept drawn in the layer cache (0: none).
     std::size_t cachedCommands() const { return std::max(layers_[0].count, layers_[1].count); }
     // The scaled copies drawn plain (0), tinted (1), faded (2) or both (3).
@@ -124,8 +133,12 @@ class SdlSoftwareFrame {
                     const engine::VertexSpan& span, const std::vector<SDL_Vertex>& vertices);
     bool DrawMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
                       const engine::VertexSpan& span);
+    // `v`: the mesh's vertices, from its first.
+    MeshCopy* FindMeshCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                           const engine::VertexSpan& span, const SDL_Vertex* v);
+    MeshCopy& LeastRecentMeshCopy();
     bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
-                  const engine::VertexSpan& span);
+                  const engine::VertexSpan& span, const SDL_Vertex* v);
     // A sprite quad drawn as a copy of a rectangle, scaled once; false: not such a quad.
     bool DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
                     const engine::VertexSpan& span, const SdlPainter::Layer& layer);
@@ -158,11 +171,15 @@ class SdlSoftwareFrame {
     SDL_Rect drawArea_{};  // where the commands being drawn can show (the screen, or a region)
     std::uint64_t framesPartial_ = 0;
 
-    static constexpr std::size_t kMeshCopies = 4;
+    // Room for the scene's own meshes and the large shapes of a card made ahead.
+    static constexpr std::size_t kMeshCopies = 8;
     std::array<MeshCopy, kMeshCopies> meshCopies_;
     std::array<std::uint64_t, 8> meshesSeen_{},
         meshesSeenNow_{};  // signatures, this and last frame
     std::size_t meshesSeenCount_ = 0;
+    std::vector<SDL_Vertex> aheadVertices_;
+    std::uint64_t meshesKept_ = 0;
+    std::uint64_t meshCopiesDrawn_ = 0;
 
     // One page per way of tinting: SDL forgets (and allocates anew) how to blit a texture
     // each time its draws switch between tinted and plain.
