@@ -148,8 +148,10 @@ try {
   // The name panel from the settings: a real tap on it focuses the page's field (the phone's
   // keyboard comes up), keys typed there reach the game's field, Enter keeps the name.
   const tapOn = async (panel, name) => {
-    const s = await phone.waitFor((s) => s.buttons.some((b) => b.panel === panel && b.name === name), `${panel}/${name}`);
-    await pause(700);  // the panel's slide is over
+    const shown = (s) => s.buttons.some((b) => b.panel === panel && b.name === name);
+    await phone.waitFor(shown, `${panel}/${name}`);
+    await pause(900);  // the panel's slide is over: the button is where state says
+    const s = await phone.waitFor(shown, `${panel}/${name}`);
     await phone.tap(s.buttons.find((b) => b.panel === panel && b.name === name));
   };
   await tapOn("ingame", "pauseButton");
@@ -158,8 +160,10 @@ try {
   const asking = await phone.waitFor((s) => s.panels.includes("name") && s.buttons.some((b) => b.name === "okButton"), "the name panel");
   const focused = () => phone.page.evaluate(() => document.activeElement && document.activeElement.id === "typing");
   check(!(await focused()), "name panel: the field is not focused before a tap");
-  const ok = asking.buttons.find((b) => b.panel === "name" && b.name === "okButton").screen;
-  await pause(700);
+  await pause(900);
+  const settled = await phone.state();
+  const ok = (settled.buttons.find((b) => b.panel === "name" && b.name === "okButton") ||
+              asking.buttons.find((b) => b.panel === "name" && b.name === "okButton")).screen;
   const onPanel = await phone.client(ok[0] + ok[2] / 2, ok[1] - ok[3] * 1.5);
   await phone.page.touchscreen.tap(onPanel.x, onPanel.y);
   await pause(200);
