@@ -236,6 +236,23 @@ inline json TapButton(GameDriver& g, const std::string& panel, const std::string
     return g.State();
 }
 
+// Drops the first lit piece of state `s` on its first free place, then steps `after` frames.
+// False when nothing fits.
+inline bool DropFirstFit(GameDriver& g, const json& s, int settleFrames = 14, int after = 0) {
+    const BoardView board(s["board"]);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (s["tray"][slot]["state"] != "Show")
+            continue;
+        if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
+            g.Drop(slot, *at, settleFrames);
+            if (after > 0)
+                g.Step(after);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Steps one frame at a time until `done` holds; the state then, or fails after `limit` frames.
 template <typename Pred>
 json StepUntil(GameDriver& g, Pred done, int limit = 900) {

@@ -53,17 +53,7 @@ std::vector<std::vector<std::string>> PlayFirstFit(GameDriver& g, int moves) {
         const json s = g.State();
         if (s["state"] != "Ingame")
             break;
-        const BoardView board(s["board"]);
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot) {
-            if (s["tray"][slot]["state"] != "Show")
-                continue;
-            if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-                g.Drop(slot, *at);
-                g.Step(40);
-                moved = true;
-            }
-        }
+        const bool moved = DropFirstFit(g, s, 14, 40);
         if (!moved)
             break;
         trays.push_back(TrayOf(g.State()));

@@ -47,17 +47,7 @@ json Play(GameDriver& g, int moves) {
         const json s = g.State();
         if (s["state"] != "Ingame")
             break;
-        const BoardView board(s["board"]);
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot) {
-            if (s["tray"][slot]["state"] != "Show")
-                continue;
-            if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-                g.Drop(slot, *at);
-                g.Step(40);  // the score has counted up
-                moved = true;
-            }
-        }
+        const bool moved = DropFirstFit(g, s, 14, 40);  // the score has counted up
         if (!moved)
             break;
     }

@@ -39,17 +39,7 @@ json PlayToTheEnd(GameDriver& g) {
         const json s = g.State();
         if (s["state"] != "Ingame")
             break;
-        const BoardView board(s["board"]);
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot) {
-            if (s["tray"][slot]["state"] != "Show")
-                continue;
-            if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-                g.Drop(slot, *at);
-                g.Step(20);
-                moved = true;
-            }
-        }
+        const bool moved = DropFirstFit(g, s, 14, 20);
         if (!moved)
             g.Step(20);
     }

@@ -66,18 +66,7 @@ json LevelOf(const json& s, int index) {
 // The first lit piece on its first free place; the count-up is let run out. False when
 // nothing fits.
 bool PlayOne(GameDriver& g) {
-    const json s = g.State();
-    const BoardView board(s["board"]);
-    for (int slot = 0; slot < 3; ++slot) {
-        if (s["tray"][slot]["state"] != "Show")
-            continue;
-        if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-            g.Drop(slot, *at);
-            g.Step(150);
-            return true;
-        }
-    }
-    return false;
+    return DropFirstFit(g, g.State(), 14, 150);
 }
 
 json StartMode(GameDriver& g, const std::string& mode) {

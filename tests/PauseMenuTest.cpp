@@ -91,18 +91,8 @@ void Close(GameDriver& g, bool byBack) {
 
 // Drops the first tray piece that fits on the first place it fits.
 void DropAny(GameDriver& g) {
-    const json s = g.State();
-    const BoardView board(s["board"]);
-    for (int slot = 0; slot < 3; ++slot) {
-        if (s["tray"][slot]["state"] != "Show")
-            continue;
-        if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-            g.Drop(slot, *at);
-            g.Step(30);
-            return;
-        }
-    }
-    FAIL() << "nothing fits";
+    if (!DropFirstFit(g, g.State(), 14, 30))
+        FAIL() << "nothing fits";
 }
 
 // Blocks drawn anywhere in view (not parked at the pool's place below the world).

@@ -153,19 +153,7 @@ void PlayToGameOver(GameDriver& g) {
         if (s["state"] != "Ingame") {
             break;
         }
-        const BoardView board(s["board"]);
-        bool moved = false;
-        for (int slot = 0; slot < 3 && !moved; ++slot) {
-            if (s["tray"][slot]["state"] != "Show") {
-                continue;
-            }
-            if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-                g.Drop(slot, *at, 6);
-                g.Step(2);
-                moved = true;
-            }
-        }
-        ASSERT_TRUE(moved) << "a game in play has a piece that fits";
+        ASSERT_TRUE(DropFirstFit(g, s, 6, 2)) << "a game in play has a piece that fits";
     }
     g.Step(400);  // through the game-over sequence
     ASSERT_EQ(g.State()["state"], "GameOver");
@@ -319,18 +307,7 @@ TEST(RunCommandTest, ARestoredGameKeepsItsRun) {
         Booted(g);
         StartMode(g, "challenge 1");
         for (int i = 0; i < 3; ++i) {
-            const json s = g.State();
-            const BoardView board(s["board"]);
-            for (int slot = 0; slot < 3; ++slot) {
-                if (s["tray"][slot]["state"] != "Show") {
-                    continue;
-                }
-                if (const auto at = board.FirstFit(s["tray"][slot]["blocks"])) {
-                    g.Drop(slot, *at, 6);
-                    g.Step(2);
-                    break;
-                }
-            }
+            DropFirstFit(g, g.State(), 6, 2);
         }
         before = g.Do("run");
         ASSERT_EQ(json::parse(before)["moves"].size(), 3u);
