@@ -21,9 +21,11 @@
 #include "engine/KeyValueStore.h"
 #include "game/board/MainState.h"
 #include "game/scenes/StateReport.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlBlendedCopy.h"
 #include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SdlSoftwareFrame.h"
 #include "platform/sdl/SdlTurnedSprite.h"
 
 namespace {
@@ -158,6 +160,9 @@ struct Game {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            platform::SdlSoftwareFrame& frame = *h.sdlRenderer().softwareFrame();
+            const auto partialBefore = frame.framesPartial();
+            const bool cardBefore = session.ads().cardShown();
             const auto t0 = Clock::now();
             session.engine().RunFrame();
             if (times) {
@@ -166,11 +171,14 @@ struct Game {
                 if (std::getenv("TESSEL_SLOW") &&
                     times->ms.back() > std::atof(std::getenv("TESSEL_SLOW")))
                     std::fprintf(stderr,
-                                 "slow frame %zu: %.2f ms, %s, cached %zu of %zu, ends at %.6f\n",
+                                 "slow frame %zu: %.2f ms, %s, cached %zu of %zu, %s, card %d->%d, "
+                                 "ends at %.6f\n",
                                  times->ms.size(), times->ms.back(),
                                  State()["state"].get<std::string>().c_str(),
-                                 h.sdlRenderer().softwareFrame()->cachedCommands(),
-                                 session.engine().lastDrawList().commands.size(), MonotonicS());
+                                 frame.cachedCommands(),
+                                 session.engine().lastDrawList().commands.size(),
+                                 frame.framesPartial() > partialBefore ? "regions" : "whole",
+                                 cardBefore, session.ads().cardShown(), MonotonicS());
             }
         }
     }
@@ -393,12 +401,14 @@ std::string SixLineBoard() {
     return cells + "+0+O2-0++";
 }
 
-// Every frame of a six-line clear at 540 x 960, from the release until the bursts are over.
+// Every frame of a six-line clear at a small and a phone-sized screen, from the release until
+// the bursts are over.
 void BM_SixLineClear(benchmark::State& st) {
     FrameTimes times;
     for (auto _ : st) {
         st.PauseTiming();
-        auto game = std::make_unique<Game>(false, 4, 540, 960, SixLineBoard());
+        auto game = std::make_unique<Game>(false, 4, static_cast<int>(st.range(0)),
+                                           static_cast<int>(st.range(1)), SixLineBoard());
         Game& g = *game;
         g.PickUpAndAim(g.State(), 0, 1, 1);
         g.times = &times;
@@ -419,7 +429,11 @@ void BM_SixLineClear(benchmark::State& st) {
     }
     times.Report(st, "frame_");
 }
-BENCHMARK(BM_SixLineClear)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SixLineClear)
+    ->Args({540, 960})
+    ->Args({1080, 2400})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A minute of play: a bot drops pieces, clearing where it can, and (third argument) tries again
 // after a game over. Reports update + draw per frame and the peak resident memory.

@@ -80,7 +80,7 @@ bool SdlScaledSprites::Reserve(int w, int h, SDL_Rect& out) {
 }
 
 SDL_Texture* SdlScaledSprites::Find(const Key& key, SDL_Surface& pixels, SDL_Rect& place) {
-    if (key.width <= 0 || key.height <= 0 || key.width > pageSize_ || key.height > pageSize_)
+    if (!Fits(key.width, key.height))
         return nullptr;
     if (!page_ && !MakePage())
         return nullptr;
@@ -95,21 +95,38 @@ SDL_Texture* SdlScaledSprites::Find(const Key& key, SDL_Surface& pixels, SDL_Rec
             return nullptr;
         i = SlotOf(key);
     }
+    return Scale(i, key, pixels, place) ? page_.get() : nullptr;
+}
+
+bool SdlScaledSprites::MakeAhead(const Key& key, SDL_Surface& pixels) {
+    if (!Fits(key.width, key.height) || (!page_ && !MakePage()))
+        return false;
+    const std::size_t i = SlotOf(key);
+    SDL_Rect place{};
+    if (slots_[i].key.texture != -1 || count_ >= kMaxCopies ||
+        !Reserve(key.width, key.height, place))
+        return false;
+    return Scale(i, key, pixels, place);
+}
+
+bool SdlScaledSprites::Scale(std::size_t i, const Key& key, SDL_Surface& pixels,
+                             const SDL_Rect& place) {
     // Locking waits for the draws already queued from the page, so a place used earlier in
     // the frame is not overwritten under them.
     void* unused = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(page_.get(), &place, &unused, &pitch) != 0)
-        return nullptr;
+        return false;
     SDL_Rect source = key.source;
-    const int scaled = SDL_SoftStretchLinear(&pixels, &source, pageSurface_.get(), &place);
+    SDL_Rect to = place;
+    const int scaled = SDL_SoftStretchLinear(&pixels, &source, pageSurface_.get(), &to);
     SDL_UnlockTexture(page_.get());
     if (scaled != 0)
-        return nullptr;
+        return false;
     slots_[i] = {key, place};
     ++count_;
     ++scaled_;
-    return page_.get();
+    return true;
 }
 
 }  // namespace platform

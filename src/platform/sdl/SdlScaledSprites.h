@@ -35,6 +35,13 @@ class SdlScaledSprites {
     // The page holding `key`'s copy and its place there, scaling it from `pixels` (the
     // texture's own pixels) the first time. Null when the copy is larger than a page.
     SDL_Texture* Find(const Key& key, SDL_Surface& pixels, SDL_Rect& place);
+    // Scales `key`'s copy ahead of its first draw, only where the page has room for it (a
+    // page started over would scale its copies in use again); false when nothing was done.
+    bool MakeAhead(const Key& key, SDL_Surface& pixels);
+    // Whether a copy of this size fits a page.
+    bool Fits(int width, int height) const {
+        return width > 0 && height > 0 && width <= pageSize_ && height <= pageSize_;
+    }
 
     // The page's pixels, for blending its copies by hand; null before the first copy.
     SDL_Surface* pageSurface() const { return pageSurface_.get(); }
@@ -54,6 +61,7 @@ class SdlScaledSprites {
 
     bool MakePage();
     bool Reserve(int w, int h, SDL_Rect& out);
+    bool Scale(std::size_t slot, const Key& key, SDL_Surface& pixels, const SDL_Rect& place);
     void StartOver();
     std::size_t SlotOf(const Key& key) const;
 

@@ -130,6 +130,9 @@ void SdlSoftwareFrame::Draw(const engine::DrawList& list, const engine::DrawList
     }
     if (screenHoldsLast && partialRedraw_ && FindChangedRegions(list, shown)) {
         DrawRegions(list, gray);
+        // A frame drawn in regions is cheap: it makes ahead what a frame drawn whole would
+        // otherwise make in the middle of its draw.
+        MakeAhead(list, gray);
     } else {
         DrawKeepingOnScreen(list, shared, steady, gray);
     }
@@ -420,7 +423,14 @@ bool SdlSoftwareFrame::DrawAsFill(const engine::DrawList& list, const engine::Dr
         return false;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &rect);
+    if (c.a == 255) {
+        // Blending an opaque colour leaves just that colour, at a fraction of the cost.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderFillRect(renderer_, &rect);
+    }
     return true;
 }
 
@@ -502,6 +512,81 @@ SdlSoftwareFrame::MeshCopy& SdlSoftwareFrame::LeastRecentMeshCopy() {
         [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
 }
 
+// One piece a frame: the layer cache's textures (a screen-sized texture is slow to make the
+// first time), then, while an opaque cover hides the screen, what the screen below needs the
+// frame the cover goes: a copy of a large mesh that stays where it is, a sprite's scaled copy.
+void SdlSoftwareFrame::MakeAhead(const engine::DrawList& list, float gray) {
+    for (LayerCache& level : layers_) {
+        if (!level.texture || level.w != outputW_ || level.h != outputH_) {
+            EnsureTexture(level);
+            return;
+        }
+    }
+    const float screenArea = static_cast<float>(outputW_) * static_cast<float>(outputH_);
+    for (std::size_t i = 0; i < cover_ && i < list.commands.size(); ++i) {
+        const engine::DrawCommand& cmd = list.commands[i];
+        if (cmd.kind != engine::DrawCommand::Kind::Triangles) {
+            continue;
+        }
+        const engine::VertexSpan span = engine::SpanOf(list, cmd);
+        if (span.count == 0 || !painter_.Converted(list) ||
+            SdlPainter::OffScreen(span, outputW_, outputH_)) {
+            continue;
+        }
+        const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
+        std::array<SdlPainter::Layer, 2> layers;
+        const int n = painter_.LayersOf(cmd, grayed, layers);
+        if (!layers[0].texture) {
+            if (!grayed && MakeMeshAhead(list, cmd, span, screenArea)) {
+                return;
+            }
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const SdlPainter::Layer& layer = layers[static_cast<std::size_t>(k)];
+            CopyPlace at;
+            if (!layer.pixels || !PlaceCopy(list, cmd, span, layer, at) ||
+                (at.source.w == at.target.w && at.source.h == at.target.h)) {
+                continue;
+            }
+            const std::size_t tint = ScaledPageFor(at.color, at.target.w, at.target.h);
+            if (scaled_[tint]->MakeAhead({layer.key, at.source, at.target.w, at.target.h},
+                                         *layer.pixels)) {
+                return;
+            }
+        }
+    }
+}
+
+// A large mesh under the cover seen the same in two frames running is drawn into a copy.
+bool SdlSoftwareFrame::MakeMeshAhead(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                                     const engine::VertexSpan& span, float screenArea) {
+    const float area = (span.max.x - span.min.x) * (span.max.y - span.min.y);
+    if (span.count <= 4 || cmd.count < 6 || area * 32 < screenArea) {
+        return false;
+    }
+    const SDL_Vertex* v = painter_.vertices().data() + span.first;
+    if (FindMeshCopy(list, cmd, span, v)) {
+        return false;
+    }
+    const std::uint64_t sig =
+        MeshSignature(v, span.count, list.indices.data() + cmd.first, cmd.count, span.first);
+    const auto seenNow = meshesSeenNow_.begin() + static_cast<std::ptrdiff_t>(meshesSeenCount_);
+    if (meshesSeenCount_ < meshesSeenNow_.size() &&
+        std::find(meshesSeenNow_.begin(), seenNow, sig) == seenNow) {
+        meshesSeenNow_[meshesSeenCount_++] = sig;
+    }
+    if (std::find(meshesSeen_.begin(), meshesSeen_.end(), sig) == meshesSeen_.end()) {
+        return false;
+    }
+    MeshCopy& copy = LeastRecentMeshCopy();
+    if (!KeepMesh(copy, list, cmd, span, v)) {
+        return false;
+    }
+    copy.lastUsedFrame = frame_;
+    return true;
+}
+
 // Only shapes large enough to cost a frame are made ahead: a small one is quick to draw.
 bool SdlSoftwareFrame::Prepare(const engine::DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
@@ -541,17 +626,21 @@ bool SdlSoftwareFrame::Prepare(const engine::DrawList& list) {
 bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
                                 const engine::DrawCommand& cmd, const engine::VertexSpan& span,
                                 const SDL_Vertex* v) {
-    m.texture.reset();
     const int x0 = std::max(0, static_cast<int>(std::floor(span.min.x)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(span.min.y)) - 1);
     const int x1 = std::min(outputW_, static_cast<int>(std::ceil(span.max.x)) + 1);
     const int y1 = std::min(outputH_, static_cast<int>(std::ceil(span.max.y)) + 1);
     if (x1 <= x0 || y1 <= y0) {
+        m.texture.reset();
         return false;
     }
+    // A texture of the same size is drawn over again rather than made anew.
+    const bool sameSize = m.texture && m.box.w == x1 - x0 && m.box.h == y1 - y0;
     m.box = {x0, y0, x1 - x0, y1 - y0};
-    m.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      m.box.w, m.box.h));
+    if (!sameSize) {
+        m.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, m.box.w, m.box.h));
+    }
     if (!m.texture) {
         return false;
     }
@@ -595,18 +684,19 @@ bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
 // An upright, evenly coloured sprite quad is drawn as a copy of a rectangle, with the same
 // whole-pixel rectangles SDL would take; a copy at another size is scaled once and kept, so
 // the frame only blends.
-bool SdlSoftwareFrame::DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
-                                  const engine::VertexSpan& span, const SdlPainter::Layer& layer) {
+bool SdlSoftwareFrame::PlaceCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                                 const engine::VertexSpan& span, const SdlPainter::Layer& layer,
+                                 CopyPlace& out) const {
     if (!IsUprightQuad(list, cmd, span, *layer.vertices)) {
         return false;
     }
     const SDL_Vertex* v = layer.vertices->data() + span.first;
     const float x0 = v[0].position.x, y0 = v[0].position.y;
     const float x2 = v[2].position.x, y2 = v[2].position.y;
-    const SDL_Color c = v[0].color;
+    out.color = v[0].color;
     const engine::Vec2 size = textures_.Size(cmd.texture);
     const int texW = static_cast<int>(size.x), texH = static_cast<int>(size.y);
-    SDL_Rect src;
+    SDL_Rect& src = out.source;
     src.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
     src.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
     src.w =
@@ -617,8 +707,30 @@ bool SdlSoftwareFrame::DrawAsCopy(const engine::DrawList& list, const engine::Dr
         src.y + src.h > texH) {
         return false;
     }
-    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x2 - x0),
-                       static_cast<int>(y2 - y0)};
+    out.target = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x2 - x0),
+                  static_cast<int>(y2 - y0)};
+    return true;
+}
+
+std::size_t SdlSoftwareFrame::ScaledPageFor(SDL_Color color, int width, int height) const {
+    const auto tint = static_cast<std::size_t>(TintOf(color));
+    // The pages per tint spare SDL's blit set-up; a copy too large for its own page goes on
+    // the plain one when our own loop blends it.
+    if (tint != 0 && !scaled_[tint]->Fits(width, height) && BlendsByHand()) {
+        return 0;
+    }
+    return tint;
+}
+
+bool SdlSoftwareFrame::DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                                  const engine::VertexSpan& span, const SdlPainter::Layer& layer) {
+    CopyPlace at;
+    if (!PlaceCopy(list, cmd, span, layer, at)) {
+        return false;
+    }
+    const SDL_Rect& src = at.source;
+    const SDL_Rect& dst = at.target;
+    const SDL_Color c = at.color;
     if (dst.w <= 0 || dst.h <= 0 || dst.x >= outputW_ || dst.y >= outputH_ || dst.x + dst.w <= 0 ||
         dst.y + dst.h <= 0) {
         return true;  // covers no pixel
@@ -630,7 +742,7 @@ bool SdlSoftwareFrame::DrawAsCopy(const engine::DrawList& list, const engine::Dr
         if (!layer.pixels) {
             return false;
         }
-        const auto tint = static_cast<std::size_t>(TintOf(c));
+        const std::size_t tint = ScaledPageFor(c, dst.w, dst.h);
         from = scaled_[tint]->Find({layer.key, src, dst.w, dst.h}, *layer.pixels, place);
         if (!from) {
             return false;
@@ -673,18 +785,24 @@ bool SdlSoftwareFrame::CopyGlyph(const SdlGlyphAtlas::Glyph& g, float x, float y
     return true;
 }
 
-bool SdlSoftwareFrame::BlendCopy(const SDL_Surface* source, const SDL_Rect& from,
-                                 const SDL_Rect& to, SDL_Color color) {
-    if (!target_ || !source || SDL_GetRenderTarget(renderer_)) {
+bool SdlSoftwareFrame::BlendsByHand() const {
+    if (!target_ || SDL_GetRenderTarget(renderer_)) {
         return false;
     }
     float scaleX = 0, scaleY = 0;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     SDL_Rect area{};
     SDL_RenderGetViewport(renderer_, &area);
-    if (scaleX != 1 || scaleY != 1 || area.x != 0 || area.y != 0) {
+    return scaleX == 1 && scaleY == 1 && area.x == 0 && area.y == 0;
+}
+
+bool SdlSoftwareFrame::BlendCopy(const SDL_Surface* source, const SDL_Rect& from,
+                                 const SDL_Rect& to, SDL_Color color) {
+    if (!source || !BlendsByHand()) {
         return false;
     }
+    SDL_Rect area{};
+    SDL_RenderGetViewport(renderer_, &area);
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip{};
         SDL_RenderGetClipRect(renderer_, &clip);

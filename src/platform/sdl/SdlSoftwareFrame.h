@@ -28,12 +28,18 @@ namespace platform {
 // - Regions: the screen still holds the frame it showed, and most frames change only a
 //   little of it (a piece under the finger, a burst, a count-up): such a frame is drawn only
 //   inside the rectangles where the two lists differ.
-// - Fills: an upright quad of one colour is a filled rectangle, not two triangles.
+// - Fills: an upright quad of one colour is a filled rectangle, not two triangles; an opaque
+//   one is filled without blending, which leaves the same colour.
 // - Mesh copies: an opaque colour mesh (a gradient backdrop) drawn in two frames running is
 //   kept drawn in a texture of its own and copied from then on. The large shapes of what is
 //   about to show (a card ready to open) are kept ahead, one a frame.
+// - Made ahead: a frame drawn in regions is cheap, so it makes one thing a later frame would
+//   otherwise make in the middle of its draw: the layer cache's textures, and while an opaque
+//   cover (the card's shade) hides the screen, the mesh and scaled copies of what lies under
+//   it, so the frame the cover goes draws that screen from copies.
 // - Scaled copies: a sprite drawn at another size than its own is scaled once into a page
-//   and copied unscaled; gray twins are copied the same way.
+//   and copied unscaled; gray twins are copied the same way. A tinted or faded copy too large
+//   for its own page goes on the plain one when our own loop blends it.
 // - Glyph copies: a glyph is a copy from its atlas page rather than two triangles.
 // - Blended copies: tinted or faded copies are blended into the target's pixels by our own
 //   loop, which SDL's blit does a channel and a division at a time.
@@ -139,6 +145,22 @@ class SdlSoftwareFrame {
     MeshCopy& LeastRecentMeshCopy();
     bool KeepMesh(MeshCopy& m, const engine::DrawList& list, const engine::DrawCommand& cmd,
                   const engine::VertexSpan& span, const SDL_Vertex* v);
+    // What later frames need (the layer textures; what lies under an opaque cover), made
+    // ahead a piece a frame.
+    void MakeAhead(const engine::DrawList& list, float gray);
+    bool MakeMeshAhead(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                       const engine::VertexSpan& span, float screenArea);
+    // Where a sprite quad copies from and to, in whole pixels as SDL takes them, and its
+    // colour; false: not an upright quad of one colour.
+    struct CopyPlace {
+        SDL_Rect source{}, target{};
+        SDL_Color color{};
+    };
+    bool PlaceCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
+                   const engine::VertexSpan& span, const SdlPainter::Layer& layer,
+                   CopyPlace& out) const;
+    // Which page of scaled copies holds a copy of this colour and size.
+    std::size_t ScaledPageFor(SDL_Color color, int width, int height) const;
     // A sprite quad drawn as a copy of a rectangle, scaled once; false: not such a quad.
     bool DrawAsCopy(const engine::DrawList& list, const engine::DrawCommand& cmd,
                     const engine::VertexSpan& span, const SdlPainter::Layer& layer);
@@ -148,6 +170,8 @@ class SdlSoftwareFrame {
     // target by our own loop; false when SDL is to draw it.
     bool BlendCopy(const SDL_Surface* source, const SDL_Rect& from, const SDL_Rect& to,
                    SDL_Color color);
+    // Whether copies are blended into the target by our own loop rather than by SDL.
+    bool BlendsByHand() const;
 
     SDL_Renderer* renderer_;
     SdlTextures& textures_;
