@@ -98,14 +98,21 @@ SDL_Texture* SdlScaledSprites::Find(const Key& key, SDL_Surface& pixels, SDL_Rec
     return Scale(i, key, pixels, place) ? page_.get() : nullptr;
 }
 
-bool SdlScaledSprites::MakeAhead(const Key& key, SDL_Surface& pixels) {
+bool SdlScaledSprites::MakeAhead(const Key& key, SDL_Surface& pixels, bool mayStartOver) {
     if (!Fits(key.width, key.height) || (!page_ && !MakePage()))
         return false;
-    const std::size_t i = SlotOf(key);
-    SDL_Rect place{};
-    if (slots_[i].key.texture != -1 || count_ >= kMaxCopies ||
-        !Reserve(key.width, key.height, place))
+    std::size_t i = SlotOf(key);
+    if (slots_[i].key.texture != -1)
         return false;
+    SDL_Rect place{};
+    if (count_ >= kMaxCopies || !Reserve(key.width, key.height, place)) {
+        if (!mayStartOver)
+            return false;
+        StartOver();
+        if (!Reserve(key.width, key.height, place))
+            return false;
+        i = SlotOf(key);
+    }
     return Scale(i, key, pixels, place);
 }
 

@@ -85,6 +85,8 @@ SdlSoftwareFrame::SdlSoftwareFrame(SDL_Renderer* renderer, SdlTextures& textures
         scaled_[k] = std::make_unique<SdlScaledSprites>(renderer_, SdlTextures::kFormat,
                                                         k == 0 ? page : page / 2);
     }
+    aheadKeys_.reserve(kAheadKeys);
+    aheadKeysNow_.reserve(kAheadKeys);
 }
 
 void SdlSoftwareFrame::Draw(const engine::DrawList& list, const engine::DrawList& shown,
@@ -103,6 +105,9 @@ void SdlSoftwareFrame::Draw(const engine::DrawList& list, const engine::DrawList
     const std::size_t shared = keepLayers ? engine::CommonPrefix(list, shown) : 0;
     shownCover_ = cover_;
     cover_ = LastCover(list);
+    if (cover_ == 0) {
+        aheadStartedOver_ = false;
+    }
     if (!keepLayers) {
         // An opaque fill over the whole screen (the full-screen advert's shade) hides all below.
         if (cover_ == 0) {
@@ -512,9 +517,15 @@ SdlSoftwareFrame::MeshCopy& SdlSoftwareFrame::LeastRecentMeshCopy() {
         [](const MeshCopy& a, const MeshCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
 }
 
-// One piece a frame: the layer cache's textures (a screen-sized texture is slow to make the
-// first time), then, while an opaque cover hides the screen, what the screen below needs the
-// frame the cover goes: a copy of a large mesh that stays where it is, a sprite's scaled copy.
+// A part a frame: one of the layer cache's textures (a screen-sized texture is slow to make
+// the first time), else, while an opaque cover hides the screen, what the screen below needs
+// the frame the cover goes: copies of large meshes and scaled sprites, about half a screen's
+// worth of pixels a frame (a mesh's triangles counted at four times their pixels). Only what
+// stays is made, or it would be made for nothing: a mesh this frame draws as the last one did,
+// a scaled copy of a size the last frame drew too (where it goes does not matter, so a panel
+// that slides gets its copy). The page of copies may start over once under a cover: nothing
+// on the screen then uses it. Called after FindChangedRegions, which tells the changed
+// commands.
 void SdlSoftwareFrame::MakeAhead(const engine::DrawList& list, float gray) {
     for (LayerCache& level : layers_) {
         if (!level.texture || level.w != outputW_ || level.h != outputH_) {
@@ -522,23 +533,33 @@ void SdlSoftwareFrame::MakeAhead(const engine::DrawList& list, float gray) {
             return;
         }
     }
+    std::swap(aheadKeys_, aheadKeysNow_);
+    aheadKeysNow_.clear();
+    if (cover_ == 0 || !painter_.Converted(list)) {
+        return;
+    }
     const float screenArea = static_cast<float>(outputW_) * static_cast<float>(outputH_);
+    float budget = screenArea / 2;
+    auto changed = nextLeft_.begin();
     for (std::size_t i = 0; i < cover_ && i < list.commands.size(); ++i) {
+        while (changed != nextLeft_.end() && *changed < i) {
+            ++changed;
+        }
         const engine::DrawCommand& cmd = list.commands[i];
         if (cmd.kind != engine::DrawCommand::Kind::Triangles) {
             continue;
         }
         const engine::VertexSpan span = engine::SpanOf(list, cmd);
-        if (span.count == 0 || !painter_.Converted(list) ||
-            SdlPainter::OffScreen(span, outputW_, outputH_)) {
+        if (span.count == 0 || SdlPainter::OffScreen(span, outputW_, outputH_)) {
             continue;
         }
         const bool grayed = gray > 0 && cmd.layer < engine::kUiLayerBase;
         std::array<SdlPainter::Layer, 2> layers;
         const int n = painter_.LayersOf(cmd, grayed, layers);
         if (!layers[0].texture) {
-            if (!grayed && MakeMeshAhead(list, cmd, span, screenArea)) {
-                return;
+            const bool steady = changed == nextLeft_.end() || *changed != i;
+            if (budget > 0 && steady && !grayed && MakeMeshAhead(list, cmd, span, screenArea)) {
+                budget -= 4 * (span.max.x - span.min.x) * (span.max.y - span.min.y);
             }
             continue;
         }
@@ -549,16 +570,25 @@ void SdlSoftwareFrame::MakeAhead(const engine::DrawList& list, float gray) {
                 (at.source.w == at.target.w && at.source.h == at.target.h)) {
                 continue;
             }
-            const std::size_t tint = ScaledPageFor(at.color, at.target.w, at.target.h);
-            if (scaled_[tint]->MakeAhead({layer.key, at.source, at.target.w, at.target.h},
-                                         *layer.pixels)) {
-                return;
+            const SdlScaledSprites::Key key{layer.key, at.source, at.target.w, at.target.h};
+            if (aheadKeysNow_.size() < kAheadKeys) {
+                aheadKeysNow_.push_back(key);
             }
+            if (budget <= 0 ||
+                std::find(aheadKeys_.begin(), aheadKeys_.end(), key) == aheadKeys_.end()) {
+                continue;
+            }
+            SdlScaledSprites& page = *scaled_[ScaledPageFor(at.color, key.width, key.height)];
+            const std::uint64_t startedOver = page.startedOver();
+            if (page.MakeAhead(key, *layer.pixels, !aheadStartedOver_)) {
+                budget -= static_cast<float>(key.width) * static_cast<float>(key.height);
+            }
+            aheadStartedOver_ = aheadStartedOver_ || page.startedOver() != startedOver;
         }
     }
 }
 
-// A large mesh under the cover seen the same in two frames running is drawn into a copy.
+// A large colour mesh with no copy yet is drawn into one.
 bool SdlSoftwareFrame::MakeMeshAhead(const engine::DrawList& list, const engine::DrawCommand& cmd,
                                      const engine::VertexSpan& span, float screenArea) {
     const float area = (span.max.x - span.min.x) * (span.max.y - span.min.y);
@@ -567,16 +597,6 @@ bool SdlSoftwareFrame::MakeMeshAhead(const engine::DrawList& list, const engine:
     }
     const SDL_Vertex* v = painter_.vertices().data() + span.first;
     if (FindMeshCopy(list, cmd, span, v)) {
-        return false;
-    }
-    const std::uint64_t sig =
-        MeshSignature(v, span.count, list.indices.data() + cmd.first, cmd.count, span.first);
-    const auto seenNow = meshesSeenNow_.begin() + static_cast<std::ptrdiff_t>(meshesSeenCount_);
-    if (meshesSeenCount_ < meshesSeenNow_.size() &&
-        std::find(meshesSeenNow_.begin(), seenNow, sig) == seenNow) {
-        meshesSeenNow_[meshesSeenCount_++] = sig;
-    }
-    if (std::find(meshesSeen_.begin(), meshesSeen_.end(), sig) == meshesSeen_.end()) {
         return false;
     }
     MeshCopy& copy = LeastRecentMeshCopy();

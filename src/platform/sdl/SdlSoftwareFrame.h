@@ -202,6 +202,10 @@ class SdlSoftwareFrame {
         meshesSeenNow_{};  // signatures, this and last frame
     std::size_t meshesSeenCount_ = 0;
     std::vector<SDL_Vertex> aheadVertices_;
+    // Scaled copies under a cover, this and last frame: one is made once it keeps its size.
+    static constexpr std::size_t kAheadKeys = 256;
+    std::vector<SdlScaledSprites::Key> aheadKeys_, aheadKeysNow_;
+    bool aheadStartedOver_ = false;  // the page of copies started over under this cover
     std::uint64_t meshesKept_ = 0;
     std::uint64_t meshCopiesDrawn_ = 0;
 
