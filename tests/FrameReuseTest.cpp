@@ -347,4 +347,71 @@ TEST(FrameReuse, AColourMeshMadeAheadIsCopiedInItsFirstFrameWithSdlsOwnPixels) {
     }
 }
 
+// While an opaque full-screen shade (a card) hides the screen, its cheap frames make what the
+// screen below needs: the layer cache's textures, a copy of the mesh that stays, the scaled
+// copy of a panel sliding in. The frame the shade goes makes none of them, and every frame
+// leaves SDL's own pixels.
+TEST(FrameReuse, WhatLiesUnderACoverIsMadeAheadAndTheFrameItGoesOnlyCopies) {
+    Target ours;
+    const platform::SdlSoftwareFrame& frame = *ours.renderer.softwareFrame();
+    auto scene = [&](float slide, bool covered, int tick) {
+        DrawList list;
+        list.clearColor = {0.1f, 0.2f, 0.1f, 1};
+        Bands(list, 0, 7.3f, -4.6f, 141.2f, 118.9f);
+        Rect(list, 1, ours.sprite, 30 + slide, 40, 50.5f, 33.3f, {1, 1, 1, 1});  // scaled up
+        if (covered) {
+            Rect(list, 5, engine::kNoTexture, 0, 0, 160, 120, {0.03f, 0.03f, 0.1f, 1});
+            // A bar that shrinks, so each frame changes a little of the screen.
+            Rect(list, 6, engine::kNoTexture, 20, 100, 100 - 6.0f * static_cast<float>(tick), 4,
+                 {0.9f, 0.7f, 0.2f, 1});
+        }
+        list.SortByLayer();
+        return list;
+    };
+    const float slides[] = {12, 8, 4, 0, 0, 0, 0, 0, 0, 0};
+    int tick = 0;
+    for (float slide : slides) {
+        const DrawList list = scene(slide, true, tick++);
+        ours.renderer.Present(list);
+        EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list)) << "covered frame " << tick;
+    }
+    auto scaledSoFar = [&] {
+        std::uint64_t n = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            n += frame.scaledSprites(k)->scaled();
+        return n;
+    };
+    EXPECT_EQ(frame.layerTexturesMade(), 2u) << "both layer textures were made under the cover";
+    EXPECT_EQ(frame.meshCopies(), 1u) << "the bands were copied under the cover";
+    const std::uint64_t layers = frame.layerTexturesMade(), meshes = frame.meshesKept(),
+                        scaled = scaledSoFar(), copied = frame.meshCopiesDrawn();
+    EXPECT_GT(scaled, 0u) << "the panel's copy was made under the cover";
+
+    const DrawList uncovered = scene(0, false, 0);
+    ours.renderer.Present(uncovered);
+    EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(uncovered));
+    EXPECT_EQ(frame.layerTexturesMade(), layers);
+    EXPECT_EQ(frame.meshesKept(), meshes);
+    EXPECT_EQ(scaledSoFar(), scaled);
+    EXPECT_EQ(frame.meshCopiesDrawn(), copied + 1) << "the bands came from their copy";
+}
+
+// Tinted and faded copies have pages of their own; one too large for its page is blended by
+// our own loop from the plain page instead of being left to SDL's triangles.
+TEST(FrameReuse, AFadedCopyTooLargeForItsPageBlendsFromThePlainOneWithSdlsOwnPixels) {
+    Target ours;
+    platform::SdlSoftwareFrame& frame = *ours.renderer.softwareFrame();
+    frame.SetTarget(ours.surface.get());
+    DrawList list;
+    list.clearColor = {0.3f, 0.2f, 0.1f, 1};
+    Rect(list, 0, ours.sprite, -230.5f, -95.2f, 620.3f, 300.7f, {1, 1, 1, 0.6f});
+    Rect(list, 1, ours.sprite, 20, 15, 50.5f, 33.3f, {0.8f, 0.9f, 1, 0.7f});  // fits its page
+    list.SortByLayer();
+    ours.renderer.Present(list);
+    EXPECT_TRUE(ours.Pixels() == SdlsOwnDraw(list));
+    EXPECT_EQ(frame.scaledSprites(0)->scaled(), 1u) << "the large one on the plain page";
+    EXPECT_EQ(frame.scaledSprites(3)->scaled(), 1u) << "the small one on its own";
+    EXPECT_GE(frame.blendedCopies(), 2u) << "both blended by our own loop";
+}
+
 }  // namespace

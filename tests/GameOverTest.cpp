@@ -254,6 +254,27 @@ TEST_F(GameOverScreen, TheTipCardsFirstFrameCopiesShapesMadeAhead) {
         << "its shadow, rim, body and sheen were copies";
 }
 
+// While the card is up, the game-over screen slides in beneath it; the frame the card goes
+// draws that screen from what was made meanwhile (the layer textures, the panel's mesh copy)
+// rather than making it then.
+TEST_F(GameOverScreen, TheFrameTheTipCardGoesCopiesWhatWasMadeUnderIt) {
+    StartLost(50);
+    const platform::SdlSoftwareFrame& frame =
+        *g->session().headless()->sdlRenderer().softwareFrame();
+    StepUntil(*g, [](const json& s) { return s["ads"]["interstitial"].get<bool>(); });
+    std::uint64_t layersBefore = 0, keptBefore = 0, copiedBefore = 0;
+    for (int i = 0; i < 600 && g->State()["ads"]["interstitial"].get<bool>(); ++i) {
+        layersBefore = frame.layerTexturesMade();
+        keptBefore = frame.meshesKept();
+        copiedBefore = frame.meshCopiesDrawn();
+        g->Step(1);
+    }
+    ASSERT_FALSE(g->State()["ads"]["interstitial"].get<bool>()) << "the card went";
+    EXPECT_EQ(frame.layerTexturesMade(), layersBefore) << "no layer texture made as it went";
+    EXPECT_EQ(frame.meshesKept(), keptBefore) << "no mesh copy made as it went";
+    EXPECT_GE(frame.meshCopiesDrawn() - copiedBefore, 1u) << "the panel's mesh was a copy";
+}
+
 TEST_F(GameOverScreen, ShowsTheExactScoreAndTheBestItBeat) {
     StartLost(50);
     const json s = StepUntil(*g, [](const json& s) { return InState(s, "GameOver"); });

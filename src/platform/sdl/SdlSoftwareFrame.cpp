@@ -230,6 +230,7 @@ bool SdlSoftwareFrame::EnsureTexture(LayerCache& level) {
     if (!level.texture) {
         return false;
     }
+    ++layerTexturesMade_;
     // Copied as it stands: a cache is the bottom of the frame.
     SDL_SetTextureBlendMode(level.texture.get(), SDL_BLENDMODE_NONE);
     level.w = outputW_;

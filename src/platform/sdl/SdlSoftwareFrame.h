@@ -78,6 +78,8 @@ class SdlSoftwareFrame {
 
     // Frames drawn only around their changes.
     std::uint64_t framesPartial() const { return framesPartial_; }
+    // Screen-sized textures made for the layer cache so far.
+    std::uint64_t layerTexturesMade() const { return layerTexturesMade_; }
     // Copies blended by our own loop so far.
     std::uint64_t blendedCopies() const { return blendedCopies_; }
     // Colour meshes kept drawn in textures of their own.
@@ -194,6 +196,7 @@ class SdlSoftwareFrame {
     std::vector<std::uint32_t> shownLeft_, nextLeft_;  // commands only one of two frames has
     SDL_Rect drawArea_{};  // where the commands being drawn can show (the screen, or a region)
     std::uint64_t framesPartial_ = 0;
+    std::uint64_t layerTexturesMade_ = 0;
 
     // Room for the scene's own meshes and the large shapes of a card made ahead.
     static constexpr std::size_t kMeshCopies = 8;
