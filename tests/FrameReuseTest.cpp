@@ -354,6 +354,11 @@ TEST(FrameReuse, AColourMeshMadeAheadIsCopiedInItsFirstFrameWithSdlsOwnPixels) {
 TEST(FrameReuse, WhatLiesUnderACoverIsMadeAheadAndTheFrameItGoesOnlyCopies) {
     Target ours;
     const platform::SdlSoftwareFrame& frame = *ours.renderer.softwareFrame();
+    // Before the cover: a sprite at another size (the page of copies is made by a real draw).
+    DrawList before;
+    Rect(before, 0, ours.sprite, 20, 15, 40, 30, {1, 1, 1, 1});
+    before.SortByLayer();
+    ours.renderer.Present(before);
     auto scene = [&](float slide, bool covered, int tick) {
         DrawList list;
         list.clearColor = {0.1f, 0.2f, 0.1f, 1};
@@ -385,7 +390,7 @@ TEST(FrameReuse, WhatLiesUnderACoverIsMadeAheadAndTheFrameItGoesOnlyCopies) {
     EXPECT_EQ(frame.meshCopies(), 1u) << "the bands were copied under the cover";
     const std::uint64_t layers = frame.layerTexturesMade(), meshes = frame.meshesKept(),
                         scaled = scaledSoFar(), copied = frame.meshCopiesDrawn();
-    EXPECT_GT(scaled, 0u) << "the panel's copy was made under the cover";
+    EXPECT_EQ(scaled, 2u) << "the panel's copy was made under the cover";
 
     const DrawList uncovered = scene(0, false, 0);
     ours.renderer.Present(uncovered);

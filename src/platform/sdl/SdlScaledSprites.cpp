@@ -99,7 +99,8 @@ SDL_Texture* SdlScaledSprites::Find(const Key& key, SDL_Surface& pixels, SDL_Rec
 }
 
 bool SdlScaledSprites::MakeAhead(const Key& key, SDL_Surface& pixels, bool mayStartOver) {
-    if (!Fits(key.width, key.height) || (!page_ && !MakePage()))
+    // A page is made by a real draw only: one made ahead might never be needed.
+    if (!page_ || !Fits(key.width, key.height))
         return false;
     std::size_t i = SlotOf(key);
     if (slots_[i].key.texture != -1)

@@ -35,8 +35,9 @@ class SdlScaledSprites {
     // The page holding `key`'s copy and its place there, scaling it from `pixels` (the
     // texture's own pixels) the first time. Null when the copy is larger than a page.
     SDL_Texture* Find(const Key& key, SDL_Surface& pixels, SDL_Rect& place);
-    // Scales `key`'s copy ahead of its first draw; false when nothing was done. A full page
-    // starts over only when `mayStartOver` (it would scale its copies in use again).
+    // Scales `key`'s copy ahead of its first draw, once the page is made; false when nothing
+    // was done. A full page starts over only when `mayStartOver` (it would scale its copies in
+    // use again).
     bool MakeAhead(const Key& key, SDL_Surface& pixels, bool mayStartOver);
     // Whether a copy of this size fits a page.
     bool Fits(int width, int height) const {

@@ -659,6 +659,7 @@ bool SdlSoftwareFrame::KeepMesh(MeshCopy& m, const engine::DrawList& list,
     const bool sameSize = m.texture && m.box.w == x1 - x0 && m.box.h == y1 - y0;
     m.box = {x0, y0, x1 - x0, y1 - y0};
     if (!sameSize) {
+        m.texture.reset();  // the old one goes first: never both at once
         m.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, m.box.w, m.box.h));
     }
@@ -734,11 +735,17 @@ bool SdlSoftwareFrame::PlaceCopy(const engine::DrawList& list, const engine::Dra
 }
 
 std::size_t SdlSoftwareFrame::ScaledPageFor(SDL_Color color, int width, int height) const {
-    const auto tint = static_cast<std::size_t>(TintOf(color));
-    // The pages per tint spare SDL's blit set-up; a copy too large for its own page goes on
-    // the plain one when our own loop blends it.
-    if (tint != 0 && !scaled_[tint]->Fits(width, height) && BlendsByHand()) {
-        return 0;
+    auto tint = static_cast<std::size_t>(TintOf(color));
+    // The pages per tint spare SDL's blit set-up, which our own loop does not need: where it
+    // blends, the few tinted copies share the page of the tinted and faded ones, and a copy
+    // too large for its own page goes on the plain one.
+    if (tint != 0 && BlendsByHand()) {
+        if (tint == 1) {
+            tint = 3;
+        }
+        if (!scaled_[tint]->Fits(width, height)) {
+            return 0;
+        }
     }
     return tint;
 }

@@ -38,8 +38,9 @@ namespace platform {
 //   cover (the card's shade) hides the screen, the mesh and scaled copies of what lies under
 //   it, so the frame the cover goes draws that screen from copies.
 // - Scaled copies: a sprite drawn at another size than its own is scaled once into a page
-//   and copied unscaled; gray twins are copied the same way. A tinted or faded copy too large
-//   for its own page goes on the plain one when our own loop blends it.
+//   and copied unscaled; gray twins are copied the same way. Where our own loop blends them,
+//   tinted copies share the page of tinted and faded ones, and a copy too large for its own
+//   page goes on the plain one.
 // - Glyph copies: a glyph is a copy from its atlas page rather than two triangles.
 // - Blended copies: tinted or faded copies are blended into the target's pixels by our own
 //   loop, which SDL's blit does a channel and a division at a time.
@@ -213,7 +214,7 @@ class SdlSoftwareFrame {
     std::uint64_t meshCopiesDrawn_ = 0;
 
     // One page per way of tinting: SDL forgets (and allocates anew) how to blit a texture
-    // each time its draws switch between tinted and plain.
+    // each time its draws switch between tinted and plain (see ScaledPageFor).
     std::array<std::unique_ptr<SdlScaledSprites>, 4> scaled_;
     SdlTurnedSprite turned_;
     bool glyphCopies_ = true;
