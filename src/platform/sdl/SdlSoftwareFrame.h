@@ -33,10 +33,10 @@ namespace platform {
 // - Mesh copies: an opaque colour mesh (a gradient backdrop) drawn in two frames running is
 //   kept drawn in a texture of its own and copied from then on. The large shapes of what is
 //   about to show (a card ready to open) are kept ahead, one a frame.
-// - Made ahead: a frame drawn in regions is cheap, so it makes one thing a later frame would
-//   otherwise make in the middle of its draw: the layer cache's textures, and while an opaque
-//   cover (the card's shade) hides the screen, the mesh and scaled copies of what lies under
-//   it, so the frame the cover goes draws that screen from copies.
+// - Made ahead: a frame drawn in regions is cheap, so it makes a part of what a later frame
+//   would otherwise make in the middle of its draw: a layer cache texture, or, while an
+//   opaque cover (the card's shade) hides the screen, mesh and scaled copies of what lies
+//   under it (within a budget of pixels), so the frame the cover goes draws from copies.
 // - Scaled copies: a sprite drawn at another size than its own is scaled once into a page
 //   and copied unscaled; gray twins are copied the same way. Where our own loop blends them,
 //   tinted copies share the page of tinted and faded ones, and a copy too large for its own
