@@ -93,14 +93,18 @@ void GamePlay::DealDone() {
     }
 }
 
-// A daily or challenge game dealt its next tray with the move that emptied it; any other deal
-// is drawn here, from the source of the running mode.
+// A daily or challenge game deals from its seed and the deal's number, and deals its next tray
+// itself with the move that emptied it; a normal game draws from the engine's source.
 const rules::Game& GamePlay::Deal() {
     if (std::exchange(dealtAhead_, false)) {
         return game_;
     }
     Follow(false);
-    game_.DealWith(Draws());
+    if (game_.DealsItself()) {
+        game_.DealNext();
+    } else {
+        game_.DealWith(Draws());
+    }
     return game_;
 }
 
