@@ -330,6 +330,55 @@ TEST(FlowModesTest, KeptGamesNewGamesAndTryAgainAreTheFlowsGame) {
     EXPECT_EQ(OutsideChanges(), 0);
 }
 
+// A move of the flow's game that would clear a line, if any.
+std::optional<Move> ClearingMove(const Game& game) {
+    for (const Move& move : LegalMoves(game)) {
+        Game copy = game;
+        if (copy.Apply(move).lines > 0) {
+            return move;
+        }
+    }
+    return std::nullopt;
+}
+
+// The app sent away while a held piece lights the lines it would fill: the lit blocks wear the
+// piece's colour only on screen, and the game saved is the game, in the blocks' own colours.
+TEST(FlowSaveTest, AGameSavedWhileLinesAreLitKeepsTheBlocksOwnColours) {
+    for (const std::uint64_t seed : {5u, 12u, 40u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameDriver g({}, seed, 360, 640, false);
+        Booted(g);
+        std::mt19937 pick(static_cast<unsigned>(seed));
+        int played = 0;
+        std::optional<Move> clearing;
+        while (!(clearing = ClearingMove(PlayedGame())) && played < 60) {
+            ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 1, played));
+            ASSERT_FALSE(PlayedGame().Over());
+        }
+        ASSERT_TRUE(clearing.has_value()) << "a line to clear within 60 moves";
+        const Game game = PlayedGame();
+        const json before = g.State();
+        const json held = g.Aim(clearing->slot, {clearing->row, clearing->col});
+        ASSERT_NE(held["board"]["cells"], before["board"]["cells"]) << "the lines are lit";
+        EXPECT_EQ(g.Do("background"), "ok");
+        g.Step(2);
+        EXPECT_EQ(g.session().store().GetString("continuedata"), game.SaveText());
+        const std::optional<Game> saved = Game::FromSaveText(
+            g.session().store().GetString("continuedata"), ModeKind::Normal, 0, 0);
+        ASSERT_TRUE(saved.has_value());
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_EQ(saved->board.At({r, c}), before["board"]["cells"][r][c].get<int>())
+                    << r << "," << c;
+            }
+        }
+        EXPECT_EQ(g.Do("foreground"), "ok");
+        EXPECT_EQ(g.Do("release"), "ok");
+        g.Step(30);
+        EXPECT_EQ(OutsideChanges(), 0);
+    }
+}
+
 // The first lit piece on its first free place until the game ends.
 void PlayToGameOver(GameDriver& g) {
     for (int i = 0; i < 400; ++i) {
