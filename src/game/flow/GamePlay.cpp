@@ -250,7 +250,7 @@ std::string GamePlay::SaveData() {
     return game_.SaveText();
 }
 
-std::string GamePlay::SaveColors() {
+std::string GamePlay::SaveColors() const {
     TrayColors colors;
     const NextViewerControl& tray = *Objects().nextViewerCtr;
     for (std::size_t i = 0; i < colors.size(); ++i) {

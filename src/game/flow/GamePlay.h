@@ -55,7 +55,7 @@ class GamePlay : public engine::Component, public TrayHost {
     bool LoadDataSave(const SaveKeys& keys);
     std::string SaveData();
     // The tray pieces' colours, stored beside the text.
-    std::string SaveColors();
+    std::string SaveColors() const;
 
   private:
     // Takes over what the cells, the slots and the score show when they differ from the game;

@@ -42,7 +42,7 @@ void NextViewerControl::GetNewPattems() {
 }
 
 void NextViewerControl::ShowDeal(const rules::Tray& tray) {
-    // A deal fills every slot; an empty one (never dealt so) shows a single block.
+    // A deal fills every slot; were one left empty it would show the single block.
     const auto pieceOf = [&](std::size_t i) { return tray[i].value_or(rules::Piece()); };
     type0 = pieceOf(0).type();
     type1 = pieceOf(1).type();
