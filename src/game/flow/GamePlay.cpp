@@ -108,11 +108,11 @@ const rules::Game& GamePlay::Deal() {
     return game_;
 }
 
-rules::MoveResult GamePlay::Drop(const rules::Move& move) {
+const rules::MoveResult& GamePlay::Drop(const rules::Move& move) {
     Follow(true);
-    rules::MoveResult result = game_.Apply(move);
-    dealtAhead_ = result.newDeal;
-    return result;
+    game_.Apply(move, lastMove_);
+    dealtAhead_ = lastMove_.newDeal;
+    return lastMove_;
 }
 
 void GamePlay::NothingFits() {
@@ -159,15 +159,17 @@ bool GamePlay::InTutorial() const {
 // The game on the board.
 
 void GamePlay::NewGame() {
-    const Grid& grid = *Objects().grid;
     const GameMode* gameMode = Objects().gameMode;
     const bool ofMode = gameMode != nullptr && !InTutorial();
-    game_ = rules::Game::Blank(ofMode ? gameMode->mode.kind : ModeKind::Normal,
-                               ofMode ? gameMode->mode.seed : 0, Objects().colorControl->count,
-                               grid.numberRow, grid.numberCol, PaletteSize());
-    grid.ReadShown(game_.board);
-    game_.score = Panel().scoreInt;
+    // As Game::Blank, in place: the board keeps its storage from game to game.
+    game_.mode = ofMode ? gameMode->mode.kind : ModeKind::Normal;
+    game_.seed = ofMode ? gameMode->mode.seed : 0;
     game_.dealCount = ofMode ? gameMode->dealCount : 0;
+    game_.tray = {};
+    game_.nextColour = Objects().colorControl->count;
+    game_.palette = PaletteSize();
+    Objects().grid->ReadShown(game_.board);
+    game_.score = Panel().scoreInt;
     dealtAhead_ = false;
 }
 

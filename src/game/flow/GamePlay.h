@@ -25,7 +25,7 @@ class GamePlay : public engine::Component, public TrayHost {
     void DealBegins() override;
     void DealDone() override;
     const rules::Game& Deal() override;
-    rules::MoveResult Drop(const rules::Move& move) override;
+    const rules::MoveResult& Drop(const rules::Move& move) override;
     void NothingFits() override;
     void PieceLifted() override;
     void PieceReturned() override;
@@ -64,7 +64,8 @@ class GamePlay : public engine::Component, public TrayHost {
     void RestoreTray(const TrayColors& colors);
 
     rules::Game game_;
-    rules::Board shown_;  // scratch of Follow, kept so a drop allocates nothing once warm
+    rules::Board shown_;          // scratch of Follow, kept so a drop allocates nothing once warm
+    rules::MoveResult lastMove_;  // the last drop's result, its lists kept from drop to drop
     // The last move's game dealt its next tray itself; the tray shows that deal next.
     bool dealtAhead_ = false;
     int outsideChanges_ = 0;

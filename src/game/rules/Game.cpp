@@ -69,12 +69,21 @@ MoveError Game::Check(const Move& move) const {
 
 MoveResult Game::Apply(const Move& move) {
     MoveResult result;
+    Apply(move, result);
+    return result;
+}
+
+void Game::Apply(const Move& move, MoveResult& result) {
+    std::vector<Cell> placed = std::move(result.placed);
+    placed.clear();
+    result = MoveResult{};
+    result.placed = std::move(placed);
     result.error = Check(move);
     if (!result.ok()) {
-        return result;
+        return;
     }
     std::optional<Piece>& slot = tray[static_cast<std::size_t>(move.slot)];
-    result.placed = board.Place(*slot, {move.row, move.col});
+    board.Place(*slot, {move.row, move.col}, result.placed);
     result.clearing = board.ClearFullLines(result.placed);
     result.lines = result.clearing.count();
     result.cellsCleared = result.clearing.cells;
@@ -92,7 +101,6 @@ MoveResult Game::Apply(const Move& move) {
         }
     }
     result.over = Over();
-    return result;
 }
 
 bool Game::Over() const {

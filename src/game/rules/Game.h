@@ -82,6 +82,8 @@ class Game {
     // other leaves the deal to its caller (dealDue). A move that cannot be played changes
     // nothing and says why.
     MoveResult Apply(const Move& move);
+    // The same into `result`, whose lists keep their storage from move to move.
+    void Apply(const Move& move, MoveResult& result);
 
     // No piece left in the tray fits anywhere on the board. An empty tray waits for its deal
     // and is not over.

@@ -196,7 +196,7 @@ bool PlaneView::CheckPlaceInTuto() const {
 
 void PlaneView::CommitPattem() {
     const rules::Move move{selected, cellAcepted.R, cellAcepted.C};
-    const rules::MoveResult result = host->Drop(move);
+    const rules::MoveResult& result = host->Drop(move);
     // The board's fit and the game's rules agree; a move the game refuses goes back all the same.
     if (!result.ok()) {
         ReturnPattem();

@@ -22,7 +22,7 @@ class TrayHost {
     // with the last move); the slots show the pieces the game holds.
     virtual const rules::Game& Deal() = 0;
     // The piece in the hand let go on the board: the game plays the move and says what it did.
-    virtual rules::MoveResult Drop(const rules::Move& move) = 0;
+    virtual const rules::MoveResult& Drop(const rules::Move& move) = 0;
     // No piece left in the tray fits anywhere on the board.
     virtual void NothingFits() = 0;
     // A piece left its slot for the finger, or went back to it.
