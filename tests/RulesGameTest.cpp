@@ -367,6 +367,31 @@ TEST(RulesGameTest, OnlyASeededGameDealsItsOwnNextTray) {
     }
 }
 
+// A result reused from move to move says exactly what a fresh one would, a refused move's too.
+TEST(RulesGameTest, AReusedResultSaysWhatAFreshOneWould) {
+    for (const ModeKind mode : {ModeKind::Normal, ModeKind::Daily}) {
+        SCOPED_TRACE(tessel::rules::ToString(mode));
+        Game fresh = Game::Start(mode, 41);
+        Game reused = fresh;
+        MoveResult result;
+        std::mt19937 pick(41);
+        tessel::rules::Draws draws(3);
+        for (int i = 0; i < 40 && !fresh.Over(); ++i) {
+            const Move move{static_cast<int>(pick() % 4), static_cast<int>(pick() % 9),
+                            static_cast<int>(pick() % 9)};
+            const MoveResult expected = fresh.Apply(move);
+            reused.Apply(move, result);
+            ASSERT_EQ(result, expected) << "move " << i;
+            ASSERT_EQ(reused, fresh) << "move " << i;
+            if (expected.dealDue) {
+                tessel::rules::Draws again = draws;
+                fresh.DealWith(draws);
+                reused.DealWith(again);
+            }
+        }
+    }
+}
+
 // Fixed pieces go into the slot they are given and play like dealt ones; no slot past the tray.
 TEST(RulesGameTest, FixedPiecesAreTakenIntoTheirSlot) {
     Game game = Game::Blank(ModeKind::Normal, 0);

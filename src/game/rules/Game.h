@@ -46,6 +46,7 @@ struct MoveResult {
     bool dealDue = false;
     bool over = false;  // no piece left in the tray fits (never while a deal is due)
     bool ok() const { return error == MoveError::None; }
+    bool operator==(const MoveResult&) const = default;
 };
 
 // A whole game as a value: the board, the tray, the score, the deals so far, the mode and
