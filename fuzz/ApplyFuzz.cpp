@@ -1,9 +1,10 @@
 // Any moves on any board the game can hold: the rules keep, and the saved text written after
 // every move reads back as the same game.
 //
-// Bytes: 1 seed byte, 8 bytes of board (one bit a cell, the colour from the cell's place), 3 tray
+// Bytes: 1 seed byte (its high bit: a normal game, which its caller deals, else a daily), 8 bytes
+// of board (one bit a cell, the colour from the cell's place), 3 tray
 // bytes (type and turns, or an empty slot), then three bytes a move (slot, row, col; the high
-// values fall off the board on purpose).
+// values fall off the board on purpose). A normal game's emptied tray is dealt from the next byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "game/rules/Draws.h"
 #include "game/rules/Game.h"
 #include "game/rules/Score.h"
 
@@ -149,6 +151,12 @@ void CheckMove(const Game& before, const Game& after, const Move& move, const Mo
                 before.board.Filled() + static_cast<int>(r.placed.size()) - r.cellsCleared,
             "blocks are placed or cleared, never lost or doubled");
     Require(r.newDeal == (after.dealCount == before.dealCount + 1), "a deal is counted");
+    if (r.dealDue) {
+        Require(!r.newDeal && !after.DealsItself(), "only a game its caller deals waits for it");
+        Require(after.TrayEmpty() && !r.over && !after.Over(),
+                "an emptied tray waiting for its deal is not over");
+        return;
+    }
     Require(r.over == NoPieceFits(after), "over exactly when no tray piece fits");
     Require(!after.TrayEmpty(), "the tray is never left empty");
 }
@@ -157,7 +165,8 @@ void CheckMove(const Game& before, const Game& after, const Move& move, const Mo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
-    Game game = Game::Start(ModeKind::Daily, bytes.Next());
+    const std::uint8_t seed = bytes.Next();
+    Game game = Game::Start(seed & 0x80 ? ModeKind::Normal : ModeKind::Daily, seed);
     game.board = BoardOf(bytes);
     for (auto& slot : game.tray) {
         slot = PieceOf(bytes.Next());
@@ -172,6 +181,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const MoveResult result = game.Apply(move);
         CheckMove(before, game, move, result);
         CheckSavedTextReadsBack(game);
+        if (result.dealDue) {
+            tessel::rules::Draws draws(bytes.Next());
+            const int deals = game.dealCount;
+            game.DealWith(draws);
+            Require(game.dealCount == deals + 1 && !game.TrayEmpty(), "the caller's deal fills it");
+            CheckSavedTextReadsBack(game);
+        }
     }
     return 0;
 }

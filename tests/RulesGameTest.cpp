@@ -1,6 +1,7 @@
 // The deal, the game and its saved text as plain values, with no scene.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <random>
 #include <string>
@@ -283,6 +284,163 @@ TEST(RulesGameTest, ASavedGameReadsBackAsTheSameGameAndDealsOnAlike) {
     ASSERT_TRUE(fresh.has_value());
     EXPECT_FALSE(fresh->TrayEmpty());
     EXPECT_EQ(fresh->dealCount, 5);
+}
+
+// A deal from the caller's source is counted, coloured from the rotation and laid in the tray;
+// from the portable source of the deal's own seed it is exactly the game's own deal.
+TEST(RulesGameTest, ADealFromTheCallersSourceIsCountedAndColoured) {
+    struct Case {
+        ModeKind mode;
+        int firstColour;
+        std::vector<int> draws;
+        std::array<Piece, 3> pieces;
+        int attempts;
+    };
+    const Case cases[] = {
+        {ModeKind::Normal,
+         2,
+         {0, 10, 30, 0, 1, 2},
+         {Piece(PieceType::O0, 0, 2), Piece(PieceType::O1, 1, 3), Piece(PieceType::I0, 2, 4)},
+         1},
+        {ModeKind::Daily,
+         7,
+         {52, 0, 56, 2, 1},
+         {Piece(PieceType::I3, 0, 7), Piece(PieceType::O0, 2, 8), Piece(PieceType::L0, 1, 0)},
+         1},
+        {ModeKind::Normal,
+         0,
+         {18, 19, 20, 1, 2, 0, 0, 0, 0, 0, 0, 0},
+         {Piece(PieceType::O0, 0, 3), Piece(PieceType::O0, 0, 4), Piece(PieceType::O0, 0, 5)},
+         2},
+    };
+    for (const Case& c : cases) {
+        Game game = Game::Blank(c.mode, 5, c.firstColour);
+        EXPECT_TRUE(game.TrayEmpty());
+        ScriptedDraws draws{c.draws};
+        const tessel::rules::Deal deal = game.DealWith(draws);
+        EXPECT_EQ(draws.next, draws.values.size());
+        EXPECT_EQ(deal.attempts, c.attempts);
+        EXPECT_EQ(game.dealCount, 1);
+        EXPECT_EQ(game.nextColour, c.firstColour + 3 * c.attempts);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(game.tray[i].has_value()) << i;
+            EXPECT_EQ(*game.tray[i], c.pieces[i]) << i;
+        }
+    }
+    Game seeded = Game::Blank(ModeKind::Challenge, 31, 4);
+    tessel::rules::Draws own(tessel::rules::DealSeed(31, 0));
+    seeded.DealWith(own);
+    EXPECT_EQ(seeded, Game::Start(ModeKind::Challenge, 31, 4));
+}
+
+// The last piece of the tray played: a seeded game deals at once, a normal one leaves the empty
+// tray to its caller and is not over while it waits.
+TEST(RulesGameTest, OnlyASeededGameDealsItsOwnNextTray) {
+    struct Case {
+        ModeKind mode;
+        bool newDeal;
+        bool dealDue;
+    };
+    const Case cases[] = {{ModeKind::Normal, false, true},
+                          {ModeKind::Daily, true, false},
+                          {ModeKind::Challenge, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tessel::rules::ToString(c.mode));
+        Game game = Game::Start(c.mode, 9);
+        game.tray = {std::nullopt, Piece(PieceType::O0, 0, 1), std::nullopt};
+        const int deals = game.dealCount;
+        const MoveResult result = game.Apply({1, 0, 0});
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.newDeal, c.newDeal);
+        EXPECT_EQ(result.dealDue, c.dealDue);
+        EXPECT_FALSE(result.over);
+        EXPECT_FALSE(game.Over());
+        EXPECT_EQ(game.TrayEmpty(), c.dealDue);
+        EXPECT_EQ(game.dealCount, deals + (c.newDeal ? 1 : 0));
+        if (c.dealDue) {
+            EXPECT_EQ(game.Apply({0, 4, 4}).error, MoveError::EmptySlot);
+            tessel::rules::Draws draws(77);
+            game.DealWith(draws);
+            EXPECT_FALSE(game.TrayEmpty());
+            EXPECT_EQ(game.dealCount, deals + 1);
+        }
+    }
+}
+
+// A result reused from move to move says exactly what a fresh one would, a refused move's too.
+TEST(RulesGameTest, AReusedResultSaysWhatAFreshOneWould) {
+    for (const ModeKind mode : {ModeKind::Normal, ModeKind::Daily}) {
+        SCOPED_TRACE(tessel::rules::ToString(mode));
+        Game fresh = Game::Start(mode, 41);
+        Game reused = fresh;
+        MoveResult result;
+        std::mt19937 pick(41);
+        tessel::rules::Draws draws(3);
+        for (int i = 0; i < 40 && !fresh.Over(); ++i) {
+            const Move move{static_cast<int>(pick() % 4), static_cast<int>(pick() % 9),
+                            static_cast<int>(pick() % 9)};
+            const MoveResult expected = fresh.Apply(move);
+            reused.Apply(move, result);
+            ASSERT_EQ(result, expected) << "move " << i;
+            ASSERT_EQ(reused, fresh) << "move " << i;
+            if (expected.dealDue) {
+                tessel::rules::Draws again = draws;
+                fresh.DealWith(draws);
+                reused.DealWith(again);
+            }
+        }
+    }
+}
+
+// Fixed pieces go into the slot they are given and play like dealt ones; no slot past the tray.
+TEST(RulesGameTest, FixedPiecesAreTakenIntoTheirSlot) {
+    Game game = Game::Blank(ModeKind::Normal, 0);
+    for (int c = 0; c < 8; ++c) {
+        if (c < 3 || c > 4) {
+            game.board.Set({3, c}, 2);
+        }
+    }
+    EXPECT_TRUE(game.Take(1, Piece(PieceType::I0, 0, 6)));
+    EXPECT_FALSE(game.Take(3, Piece(PieceType::O0)));
+    EXPECT_FALSE(game.Take(-1, Piece(PieceType::O0)));
+    EXPECT_FALSE(game.tray[0].has_value());
+    EXPECT_FALSE(game.tray[2].has_value());
+    EXPECT_EQ(game.dealCount, 0);
+    const MoveResult result = game.Apply({1, 3, 3});
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.lines, 1);
+    EXPECT_EQ(result.points, 12);
+    EXPECT_TRUE(result.dealDue);
+    EXPECT_EQ(game.board.Filled(), 0);
+    EXPECT_TRUE(game.Take(1, Piece(PieceType::O1, 1, 3)));
+    EXPECT_TRUE(game.Take(1, std::nullopt));
+    EXPECT_TRUE(game.TrayEmpty());
+}
+
+// A saved game with no piece in its tray: a seeded one is dealt from its deal's seed with the
+// colours that follow on; a normal one waits for its caller's deal.
+TEST(RulesGameTest, ASavedEmptyTrayIsDealtOnlyByASeededGame) {
+    std::string empty;
+    for (int i = 0; i < 64; ++i) {
+        empty += "9-";
+    }
+    const std::optional<Game> normal =
+        Game::FromSaveText(empty + "+12+++", ModeKind::Normal, 0, 3, 8, 8, 9, 5);
+    ASSERT_TRUE(normal.has_value());
+    EXPECT_TRUE(normal->TrayEmpty());
+    EXPECT_FALSE(normal->Over());
+    EXPECT_EQ(normal->dealCount, 3);
+    EXPECT_EQ(normal->score, 12);
+    EXPECT_EQ(normal->nextColour, 5);
+    const std::optional<Game> daily =
+        Game::FromSaveText(empty + "+12+++", ModeKind::Daily, 8, 3, 8, 8, 9, 5);
+    ASSERT_TRUE(daily.has_value());
+    Game expected = Game::Blank(ModeKind::Daily, 8, 5);
+    expected.score = 12;
+    expected.dealCount = 3;
+    expected.DealNext();
+    EXPECT_EQ(*daily, expected);
+    EXPECT_EQ(daily->tray[0]->colour(), 5);
 }
 
 TEST(RulesDrawsTest, PortableDrawsAreTheGeneratorsByRejection) {

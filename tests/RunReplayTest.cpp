@@ -15,6 +15,9 @@
 
 #include "GameDriver.h"
 #include "game/board/ColorControl.h"
+#include "game/flow/GamePlay.h"
+#include "game/flow/LostScript.h"
+#include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
 #include "game/rules/Game.h"
 #include "game/rules/Replay.h"
@@ -145,6 +148,236 @@ INSTANTIATE_TEST_SUITE_P(
         SideBySide{"daily 20240229", ModeKind::Daily, tessel::rules::DailySeed(20240229), 34},
         SideBySide{"challenge 1", ModeKind::Challenge, tessel::rules::ChallengeSeed(1), 13},
         SideBySide{"challenge 1", ModeKind::Challenge, tessel::rules::ChallengeSeed(1), 55}));
+
+// The rules game the game on screen plays on, as its flow holds it.
+const Game& PlayedGame() {
+    return tessel::MainObjControl::Instant()->gamePlay->game();
+}
+
+int OutsideChanges() {
+    return tessel::MainObjControl::Instant()->gamePlay->OutsideChanges();
+}
+
+std::string SaveTextKey(const std::string& mode) {
+    if (mode.rfind("daily", 0) == 0) {
+        return "dailygamedata";
+    }
+    if (mode.rfind("challenge", 0) == 0) {
+        return "challengegamedata";
+    }
+    return "continuedata";
+}
+
+// Random moves the flow's own game allows, `moves` of them or to the end; each one is checked
+// against what the board, the tray and the score show.
+int PlayAgainstTheFlowsGame(GameDriver& g, std::mt19937& pick, int moves, int& played) {
+    for (int i = 0; i < moves && !PlayedGame().Over(); ++i) {
+        const std::vector<Move> legal = LegalMoves(PlayedGame());
+        if (legal.empty()) {
+            ADD_FAILURE() << "a game not over has a move";
+            return played;
+        }
+        const Move move = legal[pick() % legal.size()];
+        const int before = PlayedGame().score;
+        g.Drop(move.slot, {move.row, move.col}, 6);
+        g.Step(2);
+        ++played;
+        EXPECT_GT(PlayedGame().score, before) << "after move " << played;
+        ExpectSame(g.State(), PlayedGame(), played);
+        if (testing::Test::HasFatalFailure()) {
+            return played;
+        }
+    }
+    return played;
+}
+
+struct FlowGame {
+    const char* mode;  // "" for the normal game the start opens
+    std::uint64_t gameSeed;
+    int movesBeforeRestore;  // 0: no restore
+    int moves;
+};
+
+class FlowGameTest : public ::testing::TestWithParam<FlowGame> {};
+
+// The game the flow holds is the one the player sees after every move, in a normal game, a
+// daily, a challenge and games sent away and started again; nothing but the game itself ever
+// changed the board, the tray or the score.
+TEST_P(FlowGameTest, TheFlowsGameIsWhatTheBoardAndTrayShow) {
+    const FlowGame& p = GetParam();
+    const std::string mode = p.mode;
+    testing_support::TempStore store;
+    std::mt19937 pick(static_cast<unsigned>(p.gameSeed));
+    int played = 0;
+    std::optional<GameDriver> g;
+    g.emplace(store.path, p.gameSeed, 360, 640, false);
+    Booted(*g);
+    if (!mode.empty()) {
+        StartMode(*g, mode);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSame(g->State(), PlayedGame(), -1));
+    if (p.movesBeforeRestore > 0) {
+        ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(*g, pick, p.movesBeforeRestore, played));
+        ASSERT_FALSE(PlayedGame().Over());
+        const Game left = PlayedGame();
+        EXPECT_EQ(OutsideChanges(), 0);
+        EXPECT_EQ(g->Do("background"), "ok");
+        g->Step(2);
+        const std::string saved = g->session().store().GetString(SaveTextKey(mode));
+        EXPECT_EQ(saved, left.SaveText());
+        g.reset();
+        g.emplace(store.path, p.gameSeed, 360, 640, false);
+        g->Boot();
+        // The restored game is the one left, the tray's colours and the deal count included
+        // (the rotation of the colours to come starts afresh with the program), and is saved
+        // again as the same text.
+        Game back = PlayedGame();
+        back.nextColour = left.nextColour;
+        EXPECT_EQ(back, left);
+        EXPECT_EQ(g->session().store().GetString(SaveTextKey(mode)), saved);
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(g->State(), PlayedGame(), played));
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(*g, pick, p.moves, played));
+    EXPECT_GE(played, 8);
+    EXPECT_EQ(OutsideChanges(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FlowGameTest,
+                         ::testing::Values(FlowGame{"", 4, 0, 40}, FlowGame{"", 17, 0, 40},
+                                           FlowGame{"daily 20261223", 3, 0, 300},
+                                           FlowGame{"challenge 1", 13, 0, 300},
+                                           FlowGame{"", 9, 6, 30},
+                                           FlowGame{"daily 20270101", 8, 5, 300},
+                                           FlowGame{"challenge 1", 5, 4, 300}),
+                         [](const ::testing::TestParamInfo<FlowGame>& info) {
+                             std::string name = *info.param.mode ? info.param.mode : "normal";
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name + "_seed" + std::to_string(info.param.gameSeed) +
+                                    (info.param.movesBeforeRestore > 0 ? "_restored" : "");
+                         });
+
+// The tutorial's boards and pieces are laid in the flow's game, its practice points dropped
+// there too, and the first real game after it is that game dealt on.
+TEST(FlowTutorialTest, TheTutorialsStepsAreTheFlowsGame) {
+    GameDriver g({}, 11, 360, 640, false);
+    json s = g.Boot();
+    ASSERT_EQ(s["typePlay"], "Tutorial");
+    ASSERT_NO_FATAL_FAILURE(ExpectSame(s, PlayedGame(), 0));
+    struct Step {
+        testing_support::Cell cell;
+        int frames;
+    };
+    const Step steps[] = {{{3, 2}, 100}, {{5, 2}, 90}, {{3, 3}, 20}};
+    int played = 0;
+    for (const Step& step : steps) {
+        g.Drop(1, step.cell);
+        g.Step(step.frames);
+        ++played;
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(g.State(), PlayedGame(), played));
+    }
+    EXPECT_EQ(PlayedGame().mode, ModeKind::Normal);
+    EXPECT_EQ(PlayedGame().dealCount, 1) << "the first real game's deal";
+    std::mt19937 pick(11);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 10, played));
+    EXPECT_EQ(OutsideChanges(), 0);
+}
+
+// Going from mode to mode keeps each mode's game and brings it back; the day's deal started
+// again from itself, and try again after a game over, start from nothing. The flow's game is
+// what the board and the tray show through all of it.
+TEST(FlowModesTest, KeptGamesNewGamesAndTryAgainAreTheFlowsGame) {
+    GameDriver g({}, 23, 360, 640, false);
+    Booted(g);
+    std::mt19937 pick(23);
+    int played = 0;
+    const auto settle = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ExpectSame(g.State(), PlayedGame(), played);
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 4, played));
+    const std::string normalLeft = PlayedGame().SaveText();
+    StartMode(g, "daily 20261223");
+    ASSERT_NO_FATAL_FAILURE(settle("a fresh daily"));
+    EXPECT_EQ(PlayedGame().mode, ModeKind::Daily);
+    EXPECT_EQ(PlayedGame().dealCount, 1);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 4, played));
+    const std::string dailyLeft = PlayedGame().SaveText();
+    StartMode(g, "normal");
+    ASSERT_NO_FATAL_FAILURE(settle("the normal game kept"));
+    EXPECT_EQ(PlayedGame().mode, ModeKind::Normal);
+    EXPECT_EQ(PlayedGame().SaveText(), normalLeft);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 3, played));
+    StartMode(g, "daily 20261223");
+    ASSERT_NO_FATAL_FAILURE(settle("the daily kept"));
+    EXPECT_EQ(PlayedGame().SaveText(), dailyLeft);
+    // The same day again is its deal from the start.
+    StartMode(g, "daily 20261223");
+    ASSERT_NO_FATAL_FAILURE(settle("the daily from its start"));
+    EXPECT_EQ(PlayedGame().score, 0);
+    EXPECT_EQ(PlayedGame().board.Filled(), 0);
+    EXPECT_EQ(PlayedGame().dealCount, 1);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 300, played));
+    ASSERT_TRUE(PlayedGame().Over());
+    g.Step(400);
+    ASSERT_EQ(g.State()["state"], "GameOver");
+    tessel::MainCanvas::Main()->lostScript->TryAgainButton();
+    g.Step(400);
+    ASSERT_NO_FATAL_FAILURE(settle("tried again"));
+    EXPECT_EQ(g.State()["state"], "Ingame");
+    EXPECT_EQ(PlayedGame().score, 0);
+    EXPECT_EQ(PlayedGame().dealCount, 1);
+    ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 3, played));
+    EXPECT_EQ(OutsideChanges(), 0);
+}
+
+// A move of the flow's game that would clear a line, if any.
+std::optional<Move> ClearingMove(const Game& game) {
+    for (const Move& move : LegalMoves(game)) {
+        Game copy = game;
+        if (copy.Apply(move).lines > 0) {
+            return move;
+        }
+    }
+    return std::nullopt;
+}
+
+// The app sent away while a held piece lights the lines it would fill: the lit blocks wear the
+// piece's colour only on screen, and the game saved is the game, in the blocks' own colours.
+TEST(FlowSaveTest, AGameSavedWhileLinesAreLitKeepsTheBlocksOwnColours) {
+    for (const std::uint64_t seed : {5u, 12u, 40u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameDriver g({}, seed, 360, 640, false);
+        Booted(g);
+        std::mt19937 pick(static_cast<unsigned>(seed));
+        int played = 0;
+        std::optional<Move> clearing;
+        while (!(clearing = ClearingMove(PlayedGame())) && played < 60) {
+            ASSERT_NO_FATAL_FAILURE(PlayAgainstTheFlowsGame(g, pick, 1, played));
+            ASSERT_FALSE(PlayedGame().Over());
+        }
+        ASSERT_TRUE(clearing.has_value()) << "a line to clear within 60 moves";
+        const Game game = PlayedGame();
+        const json before = g.State();
+        const json held = g.Aim(clearing->slot, {clearing->row, clearing->col});
+        ASSERT_NE(held["board"]["cells"], before["board"]["cells"]) << "the lines are lit";
+        EXPECT_EQ(g.Do("background"), "ok");
+        g.Step(2);
+        EXPECT_EQ(g.session().store().GetString("continuedata"), game.SaveText());
+        const std::optional<Game> saved = Game::FromSaveText(
+            g.session().store().GetString("continuedata"), ModeKind::Normal, 0, 0);
+        ASSERT_TRUE(saved.has_value());
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_EQ(saved->board.At({r, c}), before["board"]["cells"][r][c].get<int>())
+                    << r << "," << c;
+            }
+        }
+        EXPECT_EQ(g.Do("foreground"), "ok");
+        EXPECT_EQ(g.Do("release"), "ok");
+        g.Step(30);
+        EXPECT_EQ(OutsideChanges(), 0);
+    }
+}
 
 // The first lit piece on its first free place until the game ends.
 void PlayToGameOver(GameDriver& g) {

@@ -10,6 +10,7 @@
 #include "game/board/Cell.h"
 #include "game/board/SpriteData.h"
 #include "game/rules/Board.h"
+#include "game/rules/Game.h"
 
 namespace tessel {
 
@@ -73,9 +74,16 @@ class Grid : public engine::Component {
     // Line completion, clearing and scoring.
     // The board as the rules see it: a block's colour on each filled cell.
     rules::Board Value() const;
+    // The board as the player sees it: a lit preview line counts in its own colours.
+    void ReadShown(rules::Board& board) const;
     // Clears the lines the new blocks completed, as the rules clear them; the points of those
     // lines.
     int CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, bool& isCollect);
+    // Shows a move the rules played: the hand's blocks slide into the cells it placed them on
+    // (`placed` gets the board blocks) and the lines it cleared burst in its order, with their
+    // pop-up. True when a line cleared.
+    bool ShowDrop(const rules::MoveResult& result, const std::vector<CubeUnit*>& hand, float scale,
+                  SpriteData data, float dropTime, std::vector<CubeUnit*>& placed);
     engine::Task DeleteList(std::vector<unitWait> newCubeUnitWait, float timeWait);
     static engine::Vec2 CenterOfList(const std::vector<engine::Vec2>& listFill);
     void DeleteSomeBlock();
@@ -130,6 +138,8 @@ class Grid : public engine::Component {
     void PlayClearing(const rules::Clearing& clearing, const std::vector<CubeUnit*>& newCubeUnit,
                       float timeWait);
     void BurstHalf(const std::vector<rules::ClearedBlock>& half, float timeWait);
+    // The pop-up of the lines a drop cleared; true when there were any.
+    bool ShowLineScore(int lines, int lineScore);
 
     // Reused from clear to clear so that clearing does not allocate once warm.
     std::vector<engine::Vec2> listPoint_;

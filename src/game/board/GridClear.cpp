@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "game/board/CubeUnit.h"
 #include "game/board/GameDefine.h"
 #include "game/board/Grid.h"
+#include "game/board/PattemCreater.h"
 #include "game/fx/ScoreCtr.h"
 
 namespace tessel {
@@ -27,19 +29,57 @@ int Grid::CheckGrid(const std::vector<CubeUnit*>& newCubeUnit, float timeWait, b
     PlayClearing(clearing, newCubeUnit, timeWait);
     lastLineCount = clearing.count();
     const int lineScore = GameDefine::GetScore(lastLineCount);
-    if (lineScore > 0) {
+    if (ShowLineScore(lastLineCount, lineScore)) {
         isCollect = true;
-        // The previewed blocks are going away; their old colours are not brought back.
-        ClearListFill();
-        scoreCtr->ShowText(CenterOfList(listPoint_), lineScore, lastLineCount);
     }
     return lineScore;
+}
+
+bool Grid::ShowDrop(const rules::MoveResult& result, const std::vector<CubeUnit*>& hand,
+                    float scale, SpriteData data, float dropTime, std::vector<CubeUnit*>& placed) {
+    placed.clear();
+    const std::size_t count = std::min(hand.size(), result.placed.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int r = result.placed[i].row;
+        const int c = result.placed[i].col;
+        const engine::Vec3 startPos = hand[i]->node().WorldPosition();
+        CubeUnit* boardBlock = pattemCreater->CreateABlock(startPos.xy(), scale);
+        At(r, c) = boardBlock;
+        boardBlock->row = r;
+        boardBlock->col = c;
+        boardBlock->SetSprite(data);
+        placed.push_back(boardBlock);
+        boardBlock->DropDown(
+            startPos, engine::Vec3{static_cast<float>(c), static_cast<float>(r), 0}, dropTime);
+    }
+    PlayClearing(result.clearing, placed, dropTime);
+    lastLineCount = result.lines;
+    return ShowLineScore(result.lines, result.lineScore);
+}
+
+bool Grid::ShowLineScore(int lines, int lineScore) {
+    if (lineScore <= 0) {
+        return false;
+    }
+    // The previewed blocks are going away; their old colours are not brought back.
+    ClearListFill();
+    scoreCtr->ShowText(CenterOfList(listPoint_), lineScore, lines);
+    return true;
 }
 
 rules::Board Grid::Value() const {
     rules::Board board;
     Mirror(board);
     return board;
+}
+
+void Grid::ReadShown(rules::Board& board) const {
+    Mirror(board);
+    for (const fillData& f : listFill) {
+        if (board.Inside({f.cubeRow, f.cubeCol}) && !board.IsEmpty({f.cubeRow, f.cubeCol})) {
+            board.Set({f.cubeRow, f.cubeCol}, std::max(f.data.ID, 0));
+        }
+    }
 }
 
 void Grid::Mirror(rules::Board& board) const {

@@ -260,10 +260,7 @@ std::string GameMode::Start(const PlayMode& next) {
     } else {
         SaveNow();
     }
-    objects.grid->SetAllBlock();
-    objects.nextViewerCtr->SetAllBlock();
-    objects.planeViewCrt->SetAllBlock();
-    objects.helpCtr->HideAllBlock();
+    objects.gamePlay->ClearTable();
     mode = next;
     MainCanvas::Main()->Reset(true);
     return {};

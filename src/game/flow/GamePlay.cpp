@@ -1,5 +1,6 @@
 #include "game/flow/GamePlay.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "game/flow/Tutorial.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
+#include "game/tray/PlaneView.h"
+#include "game/tray/ShowHelpCtr.h"
 
 namespace tessel {
 
@@ -39,6 +42,19 @@ MainObjControl& Objects() {
 
 InGameScript& Panel() {
     return *MainCanvas::Main()->inGameScript;
+}
+
+int PaletteSize() {
+    return static_cast<int>(Objects().colorControl->sprites.size());
+}
+
+// The piece a slot shows, as the rules hold it; nothing for an empty slot.
+std::optional<rules::Piece> PieceIn(const NextViewer& slot) {
+    if (slot.state == NextViewer::State::Null) {
+        return std::nullopt;
+    }
+    const int colour = slot.listBlock.empty() ? 0 : slot.listBlock.front()->myData.ID;
+    return rules::Piece(slot.myType, slot.rotateTime, colour);
 }
 
 }  // namespace
@@ -62,7 +78,7 @@ engine::Random& GamePlay::Draws() {
 }
 
 int GamePlay::Score() const {
-    return Panel().scoreInt;
+    return game_.score;
 }
 
 void GamePlay::DealBegins() {
@@ -75,6 +91,28 @@ void GamePlay::DealDone() {
     if (GameMode* gameMode = Objects().gameMode) {
         gameMode->DealDone();
     }
+}
+
+// A daily or challenge game deals from its seed and the deal's number, and deals its next tray
+// itself with the move that emptied it; a normal game draws from the engine's source.
+const rules::Game& GamePlay::Deal() {
+    if (std::exchange(dealtAhead_, false)) {
+        return game_;
+    }
+    Follow(false);
+    if (game_.DealsItself()) {
+        game_.DealNext();
+    } else {
+        game_.DealWith(Draws());
+    }
+    return game_;
+}
+
+const rules::MoveResult& GamePlay::Drop(const rules::Move& move) {
+    Follow(true);
+    game_.Apply(move, lastMove_);
+    dealtAhead_ = lastMove_.newDeal;
+    return lastMove_;
 }
 
 void GamePlay::NothingFits() {
@@ -93,8 +131,8 @@ void GamePlay::PieceReturned() {
     }
 }
 
-void GamePlay::PieceDropped(const rules::Move& move, int lines, int points) {
-    Panel().UpScoreTxt(points);
+void GamePlay::PieceDropped(const rules::Move& move, const rules::MoveResult& result) {
+    Panel().UpScoreTxt(result.points);
     MainObjControl& objects = Objects();
     if (InTutorial()) {
         objects.tutorial->Next();
@@ -108,9 +146,9 @@ void GamePlay::PieceDropped(const rules::Move& move, int lines, int points) {
     }
     objects.nextViewerCtr->CheckUpdateNewPattem();
     if (objects.gameMode != nullptr && !tutorialEnds) {
-        const int score = Panel().scoreInt;
+        const int score = game_.score;
         objects.gameMode->RecordMove(move, score);
-        objects.gameMode->MoveCommitted(lines, score);
+        objects.gameMode->MoveCommitted(result.lines, score);
     }
 }
 
@@ -118,27 +156,100 @@ bool GamePlay::InTutorial() const {
     return MainState::typePlay == MainState::TypePlay::Tutorial;
 }
 
+// The game on the board.
+
+void GamePlay::NewGame() {
+    const GameMode* gameMode = Objects().gameMode;
+    const bool ofMode = gameMode != nullptr && !InTutorial();
+    // As Game::Blank, in place: the board keeps its storage from game to game.
+    game_.mode = ofMode ? gameMode->mode.kind : ModeKind::Normal;
+    game_.seed = ofMode ? gameMode->mode.seed : 0;
+    game_.dealCount = ofMode ? gameMode->dealCount : 0;
+    game_.tray = {};
+    game_.nextColour = Objects().colorControl->count;
+    game_.palette = PaletteSize();
+    Objects().grid->ReadShown(game_.board);
+    game_.score = Panel().scoreInt;
+    dealtAhead_ = false;
+}
+
+void GamePlay::ClearTable() {
+    MainObjControl& objects = Objects();
+    if (objects.grid) {
+        objects.grid->SetAllBlock();
+    }
+    if (objects.nextViewerCtr) {
+        objects.nextViewerCtr->SetAllBlock();
+    }
+    if (objects.planeViewCrt) {
+        objects.planeViewCrt->SetAllBlock();
+    }
+    if (objects.helpCtr) {
+        objects.helpCtr->HideAllBlock();
+    }
+    game_.board.Clear();
+    game_.tray = {};
+    dealtAhead_ = false;
+}
+
+void GamePlay::LayBoard(const rules::Board& board) {
+    game_.board = board;
+    Objects().grid->Show(board);
+}
+
+void GamePlay::Offer(int slotIndex, rules::PieceType type, int turns) {
+    MainObjControl& objects = Objects();
+    NextViewer& slot = *objects.nextViewerCtr->listView[static_cast<std::size_t>(slotIndex)];
+    std::vector<CubeUnit*> piece =
+        objects.pattemCreater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale);
+    const int colour = piece.empty() ? 0 : piece.front()->myData.ID;
+    game_.Take(slotIndex, rules::Piece(type, turns, colour));
+    slot.SetPattem(std::move(piece), type, false);
+    // The turn is counted like any other, or a game saved now would come back lying flat.
+    slot.RotatePattemHardTime(turns);
+    slot.state = NextViewer::State::Show;
+}
+
+void GamePlay::ScoreReset() {
+    Panel().ResetScore();
+    game_.score = 0;
+}
+
+void GamePlay::Follow(bool withTray) {
+    MainObjControl& objects = Objects();
+    bool changed = false;
+    objects.grid->ReadShown(shown_);
+    if (!(shown_ == game_.board)) {
+        game_.board = shown_;
+        changed = true;
+    }
+    if (const int score = Panel().scoreInt; score != game_.score) {
+        game_.score = score;
+        changed = true;
+    }
+    if (withTray && !dealtAhead_) {
+        const NextViewerControl& tray = *objects.nextViewerCtr;
+        for (std::size_t i = 0; i < game_.tray.size(); ++i) {
+            std::optional<rules::Piece> shown = PieceIn(*tray.listView[i]);
+            if (shown != game_.tray[i]) {
+                game_.tray[i] = std::move(shown);
+                changed = true;
+            }
+        }
+    }
+    // Every piece built takes the next colour, the tutorial's and a restored tray's too.
+    game_.nextColour = objects.colorControl->count;
+    game_.palette = PaletteSize();
+    if (changed) {
+        ++outsideChanges_;
+    }
+}
+
 // Saved game.
 
-std::string GamePlay::SaveData() const {
-    const Grid& grid = *Objects().grid;
-    SavedGame game;
-    game.cells.reserve(grid.grid.size());
-    for (int r = 0; r < grid.numberRow; ++r) {
-        for (int c = 0; c < grid.numberCol; ++c) {
-            const CubeUnit* b = grid.At(r, c);
-            game.cells.push_back(b != nullptr ? b->myData.ID : SavedGame::emptyCell);
-        }
-    }
-    game.score = Panel().scoreInt;
-    const NextViewerControl& tray = *Objects().nextViewerCtr;
-    for (std::size_t i = 0; i < game.tray.size(); ++i) {
-        const NextViewer& slot = *tray.listView[i];
-        if (slot.state != NextViewer::State::Null) {
-            game.tray[i] = SavedPiece{slot.myType, slot.rotateTime};
-        }
-    }
-    return FormatSaveText(game);
+std::string GamePlay::SaveData() {
+    Follow(true);
+    return game_.SaveText();
 }
 
 std::string GamePlay::SaveColors() const {
@@ -168,69 +279,64 @@ bool GamePlay::LoadDataSave(const SaveKeys& keys) {
         return false;
     }
     Settings::SetMany({{keys.text, std::string()}});
-    const Grid& grid = *Objects().grid;
-    const int palette = static_cast<int>(Objects().colorControl->sprites.size());
+    Grid& grid = *Objects().grid;
+    const int palette = PaletteSize();
+    // The game of the mode whose keys these are: its seed and deals come from the mode.
+    const GameMode* gameMode = Objects().gameMode;
+    const bool ofMode = gameMode != nullptr && SaveKeys::For(gameMode->mode.kind).text == keys.text;
+    const ModeKind kind = ofMode ? gameMode->mode.kind : ModeKind::Normal;
+    const int dealCount = ofMode ? gameMode->dealCount : 0;
     // The whole text is checked before the first block is placed.
-    const std::optional<SavedGame> game =
-        ParseSaveText(text, grid.numberRow, grid.numberCol, palette);
+    std::optional<rules::Game> game = rules::Game::FromSaveText(
+        text, kind, ofMode ? gameMode->mode.seed : 0, dealCount, grid.numberRow, grid.numberCol,
+        palette, Objects().colorControl->count);
     if (!game) {
         return false;
     }
-    RestoreBoard(*game);
-    Panel().SetScoreContinue(game->score);
-    RestoreTray(*game, ParseTrayColors(Settings::ReadString(keys.colors), palette));
+    game_ = std::move(*game);
+    // A seeded game saved before its first deal was dealt as it was read.
+    dealtAhead_ = game_.dealCount > std::max(dealCount, 0);
+    grid.Show(game_.board);
+    Panel().SetScoreContinue(game_.score);
+    RestoreTray(ParseTrayColors(Settings::ReadString(keys.colors), palette));
     return true;
 }
 
-void GamePlay::RestoreBoard(const SavedGame& game) {
-    Grid& grid = *Objects().grid;
-    rules::Board board(grid.numberRow, grid.numberCol);
-    for (int r = 0; r < grid.numberRow; ++r) {
-        for (int c = 0; c < grid.numberCol; ++c) {
-            const int v = game.cells[static_cast<std::size_t>(r * grid.numberCol + c)];
-            if (v < SavedGame::emptyCell) {  // above 8 is an empty cell
-                board.Set({r, c}, v);
-            }
-        }
-    }
-    grid.Show(board);
-}
-
-void GamePlay::RestoreTray(const SavedGame& game, const TrayColors& colors) {
+void GamePlay::RestoreTray(const TrayColors& colors) {
     NextViewerControl& tray = *Objects().nextViewerCtr;
+    // A game saved before its first deal has nothing to play; it gets a fresh tray.
+    if (dealtAhead_ || game_.TrayEmpty()) {
+        tray.GetNewPattems();
+        return;
+    }
     PattemCreater& pattemCreater = *Objects().pattemCreater;
     const ColorControl& palette = *Objects().colorControl;
-    bool anyPiece = false;
-    for (std::size_t i = 0; i < game.tray.size(); ++i) {
-        if (!game.tray[i]) {
+    for (std::size_t i = 0; i < game_.tray.size(); ++i) {
+        if (!game_.tray[i]) {
             continue;
         }
-        anyPiece = true;
-        const SavedPiece& piece = *game.tray[i];
+        rules::Piece& piece = *game_.tray[i];
         NextViewer& slot = *tray.listView[i];
         const engine::Vec3 slotPos = slot.node().WorldPosition();
         std::vector<CubeUnit*> blocks =
-            pattemCreater.CreatePattem(piece.type, {slotPos.x, slotPos.y}, slot.scale);
+            pattemCreater.CreatePattem(piece.type(), {slotPos.x, slotPos.y}, slot.scale);
         // The piece comes back in the colour it was left in.
         if (colors[i]) {
             for (CubeUnit* b : blocks) {
                 b->SetSprite(palette.GetSpriteData(*colors[i]));
             }
         }
+        piece.SetColour(blocks.empty() ? 0 : blocks.front()->myData.ID);
         slot.state = NextViewer::State::Show;
-        slot.SetPattem(std::move(blocks), piece.type, false);
-        slot.rotateTime = piece.rotateTime;
-        for (int turn = 0; turn < piece.rotateTime % kTurnsPerRound; ++turn) {
+        slot.SetPattem(std::move(blocks), piece.type(), false);
+        slot.rotateTime = piece.turns();
+        for (int turn = 0; turn < piece.turns() % kTurnsPerRound; ++turn) {
             slot.RotatePattemOne();
         }
         slot.FixCenterPos();
         slot.CheckImpossible();
     }
-    // A game saved before its first deal has nothing to play; it gets a fresh tray.
-    if (!anyPiece) {
-        tray.GetNewPattems();
-        return;
-    }
+    game_.nextColour = palette.count;
     // As after a drop: a restored game in which nothing fits ends here.
     tray.CheckGameOver();
 }

@@ -15,6 +15,7 @@
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/Leaderboard.h"
 #include "game/flow/MainCanvas.h"
@@ -297,16 +298,8 @@ void LostScript::TryAgainButton() {
 }
 
 engine::Task LostScript::AnimOut() {
-    if (MainObjControl* objects = MainObjControl::Instant()) {
-        if (objects->grid)
-            objects->grid->SetAllBlock();
-        if (objects->nextViewerCtr)
-            objects->nextViewerCtr->SetAllBlock();
-        if (objects->planeViewCrt)
-            objects->planeViewCrt->SetAllBlock();
-        if (objects->helpCtr)
-            objects->helpCtr->HideAllBlock();
-    }
+    if (MainObjControl* objects = MainObjControl::Instant(); objects && objects->gamePlay)
+        objects->gamePlay->ClearTable();
     for (engine::Node* last : LastOfRow())
         Shrink(last);
     co_await engine::Wait(0.05);

@@ -108,11 +108,13 @@ void MainCanvas::EffectGrid() {
             gameMode->Restored(restored);
         if (restored)
             return;
+        objects.gamePlay->NewGame();
         StartTask(loadPattemDelay());
         return;
     }
     if (gameMode)
         gameMode->NewGame();
+    objects.gamePlay->NewGame();
     objects.camScript->StartAnim();
     StartTask(loadPattemDelay());
 }

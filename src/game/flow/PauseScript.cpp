@@ -10,6 +10,7 @@
 #include "game/flow/AdsController.h"
 #include "game/flow/FaderControl.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
@@ -126,10 +127,7 @@ void PauseScript::Restart() {
 
 void PauseScript::MidleTryAgain() {
     MainObjControl& objects = *MainObjControl::Instant();
-    objects.grid->SetAllBlock();
-    objects.nextViewerCtr->SetAllBlock();
-    objects.planeViewCrt->SetAllBlock();
-    objects.helpCtr->HideAllBlock();
+    objects.gamePlay->ClearTable();
     MainCanvas& canvas = *MainCanvas::Main();
     canvas.faderScript->FadeInPanel(*canvas.inGameScript->group, {});
     // The interrupted game is given up.

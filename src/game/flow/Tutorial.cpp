@@ -11,6 +11,7 @@
 #include "game/board/MainState.h"
 #include "game/board/PattemCreater.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/GamePlay.h"
 #include "game/flow/InGameScript.h"
 #include "game/flow/MainCanvas.h"
 #include "game/flow/MainObjControl.h"
@@ -75,6 +76,9 @@ void Tutorial::Preload() {
 }
 
 void Tutorial::Show() {
+    // The practice game is the game on the board from its first step.
+    if (GamePlay* gamePlay = MainObjControl::Instant()->gamePlay)
+        gamePlay->NewGame();
     state = State::Step0;
     finger->SetActive(false);
     if (InGameScript* panel = Panel())
@@ -102,10 +106,11 @@ void Tutorial::Next() {
     }
 }
 
-// The pattern goes onto the board as it stands; the cells then show it.
+// The pattern goes onto the game's board as it stands; the cells then show it.
 template <class PaletteOf>
 void Tutorial::LayPattern(PaletteOf paletteOf) {
-    rules::Board board = grid->Value();
+    GamePlay& gamePlay = *MainObjControl::Instant()->gamePlay;
+    rules::Board board = gamePlay.game().board;
     for (int r = 0; r < grid->numberRow; ++r) {
         for (int c = 0; c < grid->numberCol; ++c) {
             const int palette = paletteOf(r, c);
@@ -114,7 +119,7 @@ void Tutorial::LayPattern(PaletteOf paletteOf) {
             }
         }
     }
-    grid->Show(board);
+    gamePlay.LayBoard(board);
 }
 
 void Tutorial::LoadMap1() {
@@ -127,15 +132,9 @@ void Tutorial::LoadMap3() {
     LayPattern(Pattern3);
 }
 
+// The step's piece goes into the game's tray; the slot shows it.
 void Tutorial::OfferPiece(TypePattem::Type type, bool upright) {
-    MainObjControl& objects = *MainObjControl::Instant();
-    NextViewer& slot = *objects.nextViewerCtr->listView[kMiddleSlot];
-    std::vector<CubeUnit*> piece =
-        objects.pattemCreater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale);
-    slot.SetPattem(std::move(piece), type, false);
-    // The turn is counted like any other, or a game saved now would come back lying flat.
-    slot.RotatePattemHardTime(upright ? 1 : 0);
-    slot.state = NextViewer::State::Show;
+    MainObjControl::Instant()->gamePlay->Offer(kMiddleSlot, type, upright ? 1 : 0);
 }
 
 namespace {
@@ -164,8 +163,8 @@ void Tutorial::OpenMap2() {
 void Tutorial::OpenMap3() {
     LoadMap3();
     // The points of the first two steps are discarded; the stored best is the player's own.
-    if (InGameScript* panel = Panel())
-        panel->ResetScore();
+    if (Panel() != nullptr)
+        MainObjControl::Instant()->gamePlay->ScoreReset();
     OfferPiece(TypePattem::Type::O1, false);
     lastPieceOut_ = true;
 }
@@ -184,6 +183,8 @@ void Tutorial::Finish() {
     }
     if (GameMode* gameMode = MainObjControl::Instant()->gameMode)
         gameMode->NewGame();
+    if (GamePlay* gamePlay = MainObjControl::Instant()->gamePlay)
+        gamePlay->NewGame();
 }
 
 // Another game took the board (restart, a mode): nothing of the tutorial may follow it.

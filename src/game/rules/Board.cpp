@@ -93,13 +93,18 @@ bool Board::RowFullWith(int row, std::span<const Cell> extra) const {
 
 std::vector<Cell> Board::Place(const Piece& piece, Cell main) {
     std::vector<Cell> placed;
+    Place(piece, main, placed);
+    return placed;
+}
+
+void Board::Place(const Piece& piece, Cell main, std::vector<Cell>& placed) {
+    placed.clear();
     placed.reserve(piece.size());
     for (std::size_t i = 0; i < piece.size(); ++i) {
         const Cell cell = piece.CellOf(i, main);
         Set(cell, piece.colour());
         placed.push_back(cell);
     }
-    return placed;
 }
 
 bool Board::ColumnFull(int col) const {

@@ -82,6 +82,8 @@ class Board {
     // Puts the piece's blocks in its colour with the main block on `main` (which Fits must
     // have allowed); gives their cells in the piece's block order.
     std::vector<Cell> Place(const Piece& piece, Cell main);
+    // The same into `placed`, whose storage is kept.
+    void Place(const Piece& piece, Cell main, std::vector<Cell>& placed);
     // Empties every complete column and then every complete row (a row counts the cells of
     // the columns just cleared as filled), given the cells of the piece just placed.
     Clearing ClearFullLines(std::span<const Cell> placed);

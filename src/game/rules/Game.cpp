@@ -1,6 +1,7 @@
 #include "game/rules/Game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/rules/Draws.h"
 #include "game/rules/Score.h"
@@ -35,6 +36,17 @@ Game Game::Start(ModeKind mode, std::uint32_t seed, int firstColour, int rows, i
     return game;
 }
 
+Game Game::Blank(ModeKind mode, std::uint32_t seed, int firstColour, int rows, int cols,
+                 int palette) {
+    Game game;
+    game.board = Board(rows, cols);
+    game.mode = mode;
+    game.seed = seed;
+    game.nextColour = firstColour;
+    game.palette = palette;
+    return game;
+}
+
 MoveError Game::Check(const Move& move) const {
     if (Over()) {
         return MoveError::GameOver;
@@ -57,12 +69,21 @@ MoveError Game::Check(const Move& move) const {
 
 MoveResult Game::Apply(const Move& move) {
     MoveResult result;
+    Apply(move, result);
+    return result;
+}
+
+void Game::Apply(const Move& move, MoveResult& result) {
+    std::vector<Cell> placed = std::move(result.placed);
+    placed.clear();
+    result = MoveResult{};
+    result.placed = std::move(placed);
     result.error = Check(move);
     if (!result.ok()) {
-        return result;
+        return;
     }
     std::optional<Piece>& slot = tray[static_cast<std::size_t>(move.slot)];
-    result.placed = board.Place(*slot, {move.row, move.col});
+    board.Place(*slot, {move.row, move.col}, result.placed);
     result.clearing = board.ClearFullLines(result.placed);
     result.lines = result.clearing.count();
     result.cellsCleared = result.clearing.cells;
@@ -72,14 +93,20 @@ MoveResult Game::Apply(const Move& move) {
     slot.reset();
     // The tray refills only when its last piece is gone; the deal reads the score just made.
     if (TrayEmpty()) {
-        DealNext();
-        result.newDeal = true;
+        if (DealsItself()) {
+            DealNext();
+            result.newDeal = true;
+        } else {
+            result.dealDue = true;
+        }
     }
     result.over = Over();
-    return result;
 }
 
 bool Game::Over() const {
+    if (TrayEmpty()) {
+        return false;
+    }
     return std::none_of(tray.begin(), tray.end(), [&](const std::optional<Piece>& piece) {
         return piece && board.FitsAnywhere(*piece);
     });
@@ -92,13 +119,15 @@ bool Game::TrayEmpty() const {
 
 Deal Game::DealNext() {
     Draws draws(DealSeed(seed, dealCount));
-    ++dealCount;
-    const Deal deal = DealTray(board, score, draws, nextColour, palette);
-    nextColour += deal.attempts * kDealSize;
-    for (std::size_t i = 0; i < tray.size(); ++i) {
-        tray[i] = deal.pieces[i];
+    return DealWith(draws);
+}
+
+bool Game::Take(int slot, std::optional<Piece> piece) {
+    if (slot < 0 || slot >= kTraySize) {
+        return false;
     }
-    return deal;
+    tray[static_cast<std::size_t>(slot)] = std::move(piece);
+    return true;
 }
 
 SavedGame Game::Saved() const {
@@ -121,16 +150,18 @@ std::string Game::SaveText() const {
 }
 
 std::optional<Game> Game::FromSaveText(std::string_view text, ModeKind mode, std::uint32_t seed,
-                                       int dealCount, int rows, int cols, int palette) {
+                                       int dealCount, int rows, int cols, int palette,
+                                       int firstColour) {
     const std::optional<SavedGame> saved = ParseSaveText(text, rows, cols, palette);
     if (!saved) {
         return std::nullopt;
     }
-    return FromSaved(*saved, mode, seed, dealCount, rows, cols, palette);
+    return FromSaved(*saved, mode, seed, dealCount, rows, cols, palette, firstColour);
 }
 
 std::optional<Game> Game::FromSaved(const SavedGame& saved, ModeKind mode, std::uint32_t seed,
-                                    int dealCount, int rows, int cols, int palette) {
+                                    int dealCount, int rows, int cols, int palette,
+                                    int firstColour) {
     if (rows < 0 || cols < 0 ||
         saved.cells.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {
         return std::nullopt;
@@ -141,6 +172,7 @@ std::optional<Game> Game::FromSaved(const SavedGame& saved, ModeKind mode, std::
     game.seed = seed;
     game.dealCount = std::max(dealCount, 0);
     game.palette = palette;
+    game.nextColour = firstColour;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int v = saved.cells[static_cast<std::size_t>(r * cols + c)];
@@ -156,7 +188,7 @@ std::optional<Game> Game::FromSaved(const SavedGame& saved, ModeKind mode, std::
         }
     }
     // A game saved before its first deal has nothing to play; it gets a fresh tray.
-    if (game.TrayEmpty()) {
+    if (game.TrayEmpty() && game.DealsItself()) {
         game.DealNext();
     }
     return game;

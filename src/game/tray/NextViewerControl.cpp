@@ -23,13 +23,11 @@ void NextViewerControl::Preload() {
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
     host->DealBegins();
-    ColorControl& colors = *pattemCreater->colorControl;
-    const rules::Deal deal = rules::DealTray(grid->Value(), host->Score(), host->Draws(),
-                                             colors.count, static_cast<int>(colors.sprites.size()));
+    const rules::Game& game = host->Deal();
+    ShowDeal(game.tray);
     // Every piece a rejected attempt drew took its colour from the rotation all the same.
-    colors.count += (deal.attempts - 1) * rules::kDealSize;
-    ShowDeal(deal);
-    const bool nothingFits = deal.nothingFits;
+    pattemCreater->colorControl->count = game.nextColour;
+    const bool nothingFits = game.Over();
     listUnit0.clear();
     listUnit1.clear();
     listUnit2.clear();
@@ -43,18 +41,26 @@ void NextViewerControl::GetNewPattems() {
     host->DealDone();
 }
 
-void NextViewerControl::ShowDeal(const rules::Deal& deal) {
-    type0 = deal.pieces[0].type();
-    type1 = deal.pieces[1].type();
-    type2 = deal.pieces[2].type();
+void NextViewerControl::ShowDeal(const rules::Tray& tray) {
+    // A deal fills every slot; were one left empty it would show the single block.
+    const auto pieceOf = [&](std::size_t i) { return tray[i].value_or(rules::Piece()); };
+    type0 = pieceOf(0).type();
+    type1 = pieceOf(1).type();
+    type2 = pieceOf(2).type();
+    const ColorControl& colors = *pattemCreater->colorControl;
     const std::array<std::vector<CubeUnit*>*, 3> units{&listUnit0, &listUnit1, &listUnit2};
     for (std::size_t i = 0; i < listView.size(); ++i) {
         const NextViewer& slot = *listView[i];
-        *units[i] = pattemCreater->CreatePattem(deal.pieces[i].type(),
-                                                slot.node().WorldPosition().xy(), slot.scale);
+        const rules::Piece piece = pieceOf(i);
+        *units[i] =
+            pattemCreater->CreatePattem(piece.type(), slot.node().WorldPosition().xy(), slot.scale);
+        const SpriteData colour = colors.GetSpriteData(piece.colour());
+        for (CubeUnit* cube : *units[i]) {
+            cube->SetSprite(colour);
+        }
     }
     for (std::size_t i = 0; i < listView.size(); ++i) {
-        listView[i]->SetDealt(*units[i], deal.pieces[i].type(), deal.pieces[i].turns());
+        listView[i]->SetDealt(*units[i], pieceOf(i).type(), pieceOf(i).turns());
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "game/board/TypePattem.h"
-#include "game/rules/Deal.h"
+#include "game/rules/Game.h"
 
 namespace tessel {
 
@@ -51,8 +51,8 @@ class NextViewerControl : public engine::Component {
     void CheckHelp();
 
   private:
-    // The three pieces of the deal in the slots, turned as dealt.
-    void ShowDeal(const rules::Deal& deal);
+    // The three pieces of the deal in the slots, turned as dealt, in their colours.
+    void ShowDeal(const rules::Tray& tray);
 };
 
 }  // namespace tessel

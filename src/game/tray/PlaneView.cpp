@@ -12,7 +12,6 @@
 #include "game/board/PattemCreater.h"
 #include "game/fx/MainAudio.h"
 #include "game/fx/TypeAudio.h"
-#include "game/rules/Score.h"
 #include "game/tray/GroundView.h"
 #include "game/tray/NextViewer.h"
 #include "game/tray/NextViewerControl.h"
@@ -196,38 +195,26 @@ bool PlaneView::CheckPlaceInTuto() const {
 }
 
 void PlaneView::CommitPattem() {
-    const int mainRow = cellAcepted.R;
-    const int mainCol = cellAcepted.C;
+    const rules::Move move{selected, cellAcepted.R, cellAcepted.C};
+    const rules::MoveResult& result = host->Drop(move);
+    // The board's fit and the game's rules agree; a move the game refuses goes back all the same.
+    if (!result.ok()) {
+        ReturnPattem();
+        return;
+    }
     const CubeUnit& mainBlock = *listBlock.front();
     const engine::Vec2 mainPos = mainBlock.node().WorldPosition().xy();
-    const engine::Vec2 mainCell{static_cast<float>(mainCol), static_cast<float>(mainRow)};
+    const engine::Vec2 mainCell{static_cast<float>(move.col), static_cast<float>(move.row)};
     const float dropTime = std::min((mainCell - mainPos).Length() / speedMoveDrop, kMaxDropTime);
 
-    listNewBlock.clear();
-    for (const CubeUnit* cube : listBlock) {
-        const int r = mainRow + cube->indexRow - mainBlock.indexRow;
-        const int c = mainCol + cube->indexCol - mainBlock.indexCol;
-        const engine::Vec3 startPos = cube->node().WorldPosition();
-        CubeUnit* boardBlock = pattemCreater->CreateABlock(startPos.xy(), scale);
-        grid->At(r, c) = boardBlock;
-        boardBlock->row = r;
-        boardBlock->col = c;
-        boardBlock->SetSprite(thisData);
-        listNewBlock.push_back(boardBlock);
-        boardBlock->DropDown(
-            startPos, engine::Vec3{static_cast<float>(c), static_cast<float>(r), 0}, dropTime);
-    }
-
-    bool isCollect = false;
-    grid->CheckGrid(listNewBlock, dropTime, isCollect);
+    const bool isCollect =
+        grid->ShowDrop(result, listBlock, scale, thisData, dropTime, listNewBlock);
 
     NextViewer& slot = *nextViewerCtr->listView[selected];
     slot.SetAllBlock();
     slot.state = NextViewer::State::Null;
 
-    host->PieceDropped(
-        {selected, mainRow, mainCol}, grid->lastLineCount,
-        rules::DropPoints(grid->lastLineCount, static_cast<int>(listNewBlock.size())));
+    host->PieceDropped(move, result);
     PlayDropSound(isCollect);
 }
 
