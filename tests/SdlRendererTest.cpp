@@ -125,6 +125,32 @@ TEST_F(SdlRendererTest, TextSizesShareAtlasesByWholePixelAndFace) {
     }
 }
 
+// A pane scaling its text passes through a size a frame: the atlases of sizes gone by are let
+// go once their pages pass the bound, while the sizes still drawn keep theirs.
+TEST_F(SdlRendererTest, AtlasesOfSizesPassedThroughGoPastTheirBound) {
+    constexpr std::size_t kBound = std::size_t{4} << 20;  // the least the pages may keep
+    constexpr std::size_t kLargestPage = std::size_t{512} * 512 * 4;
+    SdlRenderer fresh(sdl.get());
+    std::size_t most = 0;
+    for (int size = 20; size <= 100; ++size) {
+        engine::DrawList list = Black();
+        list.AddText(0, "1234", {100, 50}, static_cast<float>(size), {1, 1, 1, 1},
+                     engine::TextAlign::Center, true);
+        list.AddText(0, "Best", {100, 80}, 24.0f, {1, 1, 1, 1}, engine::TextAlign::Center, true);
+        fresh.Present(list);
+        most = std::max(most, fresh.glyphPageBytes());
+        // Drawn again, the sizes of this frame find their atlases.
+        const std::size_t atlases = fresh.atlasCount();
+        list.AddText(0, "4321", {100, 120}, static_cast<float>(size), {1, 1, 1, 1},
+                     engine::TextAlign::Center, true);
+        fresh.Present(list);
+        EXPECT_LE(fresh.atlasCount(), atlases) << "size " << size;
+    }
+    // Three frames' worth of sizes may stay beyond the bound.
+    EXPECT_LE(most, kBound + 3 * kLargestPage);
+    EXPECT_LT(fresh.atlasCount(), 40u);
+}
+
 TEST_F(SdlRendererTest, QuadsDrawInListOrder) {
     engine::DrawList list = Black();
     const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -55,6 +55,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return text_.atlasCount(); }
+    // The pixels the glyph atlases' pages hold.
+    std::size_t glyphPageBytes() const { return text_.pageBytes(); }
     // Where a command of the list would draw, in screen pixels; false when it draws nothing.
     bool DrawnBounds(const engine::DrawList& list, const engine::DrawCommand& cmd,
                      engine::Vec2& min, engine::Vec2& max) {
