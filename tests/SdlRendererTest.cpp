@@ -151,6 +151,41 @@ TEST_F(SdlRendererTest, AtlasesOfSizesPassedThroughGoPastTheirBound) {
     EXPECT_LT(fresh.atlasCount(), 40u);
 }
 
+// A large texture of runs waits packed until a frame asks for it; its pixels are then the
+// image's, byte for byte. Without readable pixels (a GPU) nothing is packed.
+TEST_F(SdlRendererTest, LargeTexturesWaitPackedUntilFirstAsked) {
+    engine::Image panel(512, 400);
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x)
+            panel.SetPixel(x, y, {x < 100 ? 0.8f : 0.2f, y / 400.0f, 0.5f, x < 3 ? 0.5f : 1.0f});
+    struct Case {
+        bool readable;
+        std::size_t packed;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        platform::SdlTextures textures(sdl.get(), c.readable);
+        const engine::TextureId small = textures.Create(engine::Image(32, 32));
+        const engine::TextureId id = textures.Create(panel);
+        EXPECT_EQ(textures.packedCount(), c.packed) << c.readable;
+        EXPECT_EQ(textures.Size(id), engine::Vec2(512, 400));
+        EXPECT_NE(textures.Texture(small), nullptr);
+        ASSERT_NE(textures.Texture(id), nullptr);
+        EXPECT_EQ(textures.packedCount(), 0u);
+        EXPECT_EQ(textures.packedBytes(), 0u);
+        const SDL_Surface* pixels = textures.Pixels(id);
+        ASSERT_EQ(pixels != nullptr, c.readable);
+        if (!pixels)
+            continue;
+        for (int y = 0; y < panel.height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch;
+            ASSERT_TRUE(
+                std::equal(row, row + panel.width * 4,
+                           panel.rgba.begin() + static_cast<std::ptrdiff_t>(y) * panel.width * 4))
+                << "row " << y;
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, QuadsDrawInListOrder) {
     engine::DrawList list = Black();
     const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -128,6 +128,10 @@ engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
     return textures_.Create(image);
 }
 
+engine::TextureId SdlRenderer::CreatePackedTexture(engine::PackedImage&& packed) {
+    return textures_.Create(std::move(packed));
+}
+
 engine::Vec2 SdlRenderer::TextureSize(engine::TextureId id) const {
     return textures_.Size(id);
 }

@@ -43,6 +43,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     }
 
     engine::TextureId CreateTexture(const engine::Image& image) override;
+    engine::TextureId CreatePackedTexture(engine::PackedImage&& packed) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;
     // The textures made so far, by id.
     const SdlTextures& sdlTextures() const { return textures_; }
