@@ -186,6 +186,27 @@ TEST_F(SdlRendererTest, LargeTexturesWaitPackedUntilFirstAsked) {
     }
 }
 
+// Sprites a list names off the screen (a card about to slide in) are unpacked ahead, one a
+// frame; the ones it does not name stay packed.
+TEST_F(SdlRendererTest, SpritesInTheListOffTheScreenAreUnpackedOneAFrame) {
+    engine::Image panel(512, 400);
+    SdlRenderer fresh(sdl.get());
+    std::vector<engine::TextureId> ids;
+    for (int k = 0; k < 3; ++k)
+        ids.push_back(fresh.CreateTexture(panel));
+    ASSERT_EQ(fresh.sdlTextures().packedCount(), 3u);
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::Vec2 away[4] = {{-900, 10}, {-800, 10}, {-800, 90}, {-900, 90}};
+    engine::DrawList list = Black();
+    list.AddQuad(0, ids[0], away, uv, {1, 1, 1, 1});
+    list.AddQuad(0, ids[2], away, uv, {1, 1, 1, 1});
+    for (const std::size_t packed : {2u, 1u, 1u}) {
+        fresh.Present(list);
+        EXPECT_EQ(fresh.sdlTextures().packedCount(), packed);
+    }
+    EXPECT_NE(fresh.sdlTextures().Pixels(ids[1]), nullptr);  // unpacked once asked for
+}
+
 TEST_F(SdlRendererTest, QuadsDrawInListOrder) {
     engine::DrawList list = Black();
     const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

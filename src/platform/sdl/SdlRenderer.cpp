@@ -48,6 +48,9 @@ void SdlRenderer::Show() {
 
 void SdlRenderer::Present(const engine::DrawList& list) {
     text_.Warm();
+    // A sprite in the list but not yet on the screen (a card about to slide in) is unpacked
+    // ahead, one a frame, so the frame that first shows it only draws.
+    textures_.UnpackOneOf(list);
     // An unchanged frame is neither drawn nor shown: the screen already holds it.
     if (hasFrame_ && !stale_ && engine::SameFrame(list, lastList_)) {
         lastShown_ = false;

@@ -42,6 +42,9 @@ engine::TextureId SdlTextures::Add(TexturePtr texture, SurfacePtr pixels,
                                    engine::PackedImage packed, int w, int h) {
     textures_.push_back(std::move(texture));
     pixels_.push_back(std::move(pixels));
+    if (!packed.runs.empty()) {
+        ++stillPacked_;
+    }
     packed_.push_back(std::move(packed));
     sizes_.emplace_back(static_cast<float>(w), static_cast<float>(h));
     return static_cast<engine::TextureId>(sizes_.size() - 1);
@@ -63,6 +66,21 @@ void SdlTextures::Unpack(std::size_t id) const {
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     textures_[id] = std::move(tex);
     packed = {};
+    --stillPacked_;
+}
+
+bool SdlTextures::UnpackOneOf(const engine::DrawList& list) {
+    if (stillPacked_ == 0) {
+        return false;
+    }
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind == engine::DrawCommand::Kind::Triangles && Has(cmd.texture) &&
+            !packed_[static_cast<std::size_t>(cmd.texture)].runs.empty()) {
+            Unpack(static_cast<std::size_t>(cmd.texture));
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t SdlTextures::packedCount() const {

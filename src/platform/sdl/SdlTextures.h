@@ -33,6 +33,9 @@ class SdlTextures {
     SDL_Surface* Pixels(engine::TextureId id) const;
     // Textures made so far (their ids run from 0).
     std::size_t count() const { return sizes_.size(); }
+    // Unpacks the first texture still packed that a command of the list names; false when
+    // there is none.
+    bool UnpackOneOf(const engine::DrawList& list);
     // Textures still packed, and the bytes their runs take.
     std::size_t packedCount() const;
     std::size_t packedBytes() const;
@@ -66,6 +69,7 @@ class SdlTextures {
     mutable std::vector<SurfacePtr> pixels_;
     // No runs once unpacked (or never packed).
     mutable std::vector<engine::PackedImage> packed_;
+    mutable std::size_t stillPacked_ = 0;
     std::vector<engine::Vec2> sizes_;
     std::vector<TexturePtr> grayTwins_;  // null until needed
     std::vector<SurfacePtr> grayTwinPixels_;
