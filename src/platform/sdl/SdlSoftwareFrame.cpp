@@ -83,7 +83,7 @@ SdlSoftwareFrame::SdlSoftwareFrame(SDL_Renderer* renderer, SdlTextures& textures
         std::max(w, h) > 1280 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2;
     for (std::size_t k = 0; k < scaled_.size(); ++k) {
         scaled_[k] = std::make_unique<SdlScaledSprites>(renderer_, SdlTextures::kFormat,
-                                                        k == 0 ? page : page / 2);
+                                                        k == 0 ? page : page / 4);
     }
 }
 
