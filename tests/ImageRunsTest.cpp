@@ -42,7 +42,7 @@ TEST(ImageRuns, PackOnlyLargeImagesWhoseRunsPay) {
     const std::vector<Case> cases{
         {"a large banded panel", Bands(512, 400), true},
         {"one colour throughout (a run over every row)", engine::Image(300, 300), true},
-        {"a small image", Bands(64, 64), false},
+        {"a small image", Bands(48, 48), false},
         {"a large image of noise", Bands(256, 256, 256), false},
         {"pixels missing", Hollow(512, 512), false},
     };

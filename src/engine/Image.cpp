@@ -11,8 +11,8 @@ std::uint8_t ToByte(float v) {
 }
 
 // Smaller images cost little either way.
-constexpr std::size_t kPackFromBytes = std::size_t{128} << 10;
-constexpr std::size_t kPackedShare = 4;
+constexpr std::size_t kPackFromBytes = std::size_t{16} << 10;
+constexpr std::size_t kPackedShare = 2;
 }  // namespace
 
 std::optional<PackedImage> Pack(const Image& image) {

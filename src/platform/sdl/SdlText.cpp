@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxAtlases = 64;
 // The pages of atlases not drawn from lately are let go past about a screen and a half of
 // pixels: the sizes a scaling pane passes through would otherwise fill dozens of pages.
-constexpr std::size_t kScreensOfPages = 3;  // in halves of a screen
+constexpr std::size_t kScreensOfPages = 2;  // in halves of a screen
 constexpr std::size_t kMinPageBytes = std::size_t{4} << 20;
 // Atlases drawn from this recently stay, whatever they hold.
 constexpr std::uint64_t kRecentFrames = 2;
