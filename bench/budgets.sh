@@ -26,7 +26,7 @@ for size in 540x960:40:70 1080x2400:70:120; do
     report "$wh" "peak RSS over a minute with game overs" "$((kb / 1024))" "$rssBudget" MB
 done
 if command -v Xvfb >/dev/null; then
-    display=${BUDGET_DISPLAY:-96}
+    display=${BUDGET_DISPLAY:-95}
     Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null' EXIT
