@@ -1,7 +1,9 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +39,11 @@ std::string CurrentGlRenderer() {
 // holds its compiler and rasteriser (some 70 MB) for the rest of the game. False when no
 // child could be asked.
 bool ProbeAcceleratedInChild(std::string& accelerated, std::string& gl) {
+#ifdef __EMSCRIPTEN__
+    (void)accelerated;
+    (void)gl;
+    return false;  // a page has no child processes
+#else
     int fds[2];
     if (pipe(fds) != 0) {
         return false;
@@ -91,6 +98,7 @@ bool ProbeAcceleratedInChild(std::string& accelerated, std::string& gl) {
     accelerated = got.substr(0, cut);
     gl = cut == std::string::npos ? std::string() : got.substr(cut + 1);
     return true;
+#endif
 }
 
 }  // namespace
