@@ -2,10 +2,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SdlImageCodec.h"
 
@@ -35,6 +40,52 @@ TEST(SdlImageCodecTest, PngRoundTripKeepsChannelsAndRows) {
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
     EXPECT_EQ(back->rgba, image.rgba);
+}
+
+// Every sprite the game ships, and files without alpha or with a palette, decode to the
+// pixels SDL's own surface conversion gives.
+TEST(SdlImageCodecTest, FilesDecodeAsSdlConvertsThem) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(std::string(TESSEL_ASSET_DIR) + "/sprites"))
+        if (entry.path().extension() == ".png")
+            paths.push_back(entry.path().string());
+    ASSERT_GT(paths.size(), 20u);
+    // Made here: three pixels without alpha, and the same through a palette.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 1, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    const Uint8 px[9] = {250, 10, 20, 30, 240, 40, 50, 60, 230};
+    std::copy(px, px + 9, static_cast<Uint8*>(rgb->pixels));
+    SDL_Surface* indexed = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_INDEX8, 0);
+    ASSERT_NE(indexed, nullptr);
+    for (SDL_Surface* made : {rgb, indexed}) {
+        const std::string path = TempPng("made" + std::to_string(paths.size()));
+        ASSERT_EQ(IMG_SavePNG(made, path.c_str()), 0) << IMG_GetError();
+        paths.push_back(path);
+    }
+    SDL_FreeSurface(indexed);
+    SDL_FreeSurface(rgb);
+    platform::SdlImageCodec codec;
+    for (const std::string& path : paths) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << path;
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(want, nullptr) << path;
+        const std::optional<engine::Image> got = codec.LoadPng(path);
+        ASSERT_TRUE(got.has_value()) << path;
+        ASSERT_EQ(got->width, want->w) << path;
+        ASSERT_EQ(got->height, want->h) << path;
+        for (int y = 0; y < want->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(want->pixels) + y * want->pitch;
+            ASSERT_TRUE(
+                std::equal(row, row + want->w * 4,
+                           got->rgba.begin() + static_cast<std::ptrdiff_t>(y) * want->w * 4))
+                << path << " row " << y;
+        }
+        SDL_FreeSurface(want);
+        if (path.rfind(fs::temp_directory_path().string(), 0) == 0)
+            fs::remove(path);
+    }
 }
 
 TEST(SdlImageCodecTest, FailuresAreReported) {

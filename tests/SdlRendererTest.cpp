@@ -125,6 +125,88 @@ TEST_F(SdlRendererTest, TextSizesShareAtlasesByWholePixelAndFace) {
     }
 }
 
+// A pane scaling its text passes through a size a frame: the atlases of sizes gone by are let
+// go once their pages pass the bound, while the sizes still drawn keep theirs.
+TEST_F(SdlRendererTest, AtlasesOfSizesPassedThroughGoPastTheirBound) {
+    constexpr std::size_t kBound = std::size_t{4} << 20;  // the least the pages may keep
+    constexpr std::size_t kLargestPage = std::size_t{512} * 512 * 4;
+    SdlRenderer fresh(sdl.get());
+    std::size_t most = 0;
+    for (int size = 20; size <= 100; ++size) {
+        engine::DrawList list = Black();
+        list.AddText(0, "1234", {100, 50}, static_cast<float>(size), {1, 1, 1, 1},
+                     engine::TextAlign::Center, true);
+        list.AddText(0, "Best", {100, 80}, 24.0f, {1, 1, 1, 1}, engine::TextAlign::Center, true);
+        fresh.Present(list);
+        most = std::max(most, fresh.glyphPageBytes());
+        // Drawn again, the sizes of this frame find their atlases.
+        const std::size_t atlases = fresh.atlasCount();
+        list.AddText(0, "4321", {100, 120}, static_cast<float>(size), {1, 1, 1, 1},
+                     engine::TextAlign::Center, true);
+        fresh.Present(list);
+        EXPECT_LE(fresh.atlasCount(), atlases) << "size " << size;
+    }
+    // Three frames' worth of sizes may stay beyond the bound.
+    EXPECT_LE(most, kBound + 3 * kLargestPage);
+    EXPECT_LT(fresh.atlasCount(), 40u);
+}
+
+// A large texture of runs waits packed until a frame asks for it; its pixels are then the
+// image's, byte for byte. Without readable pixels (a GPU) nothing is packed.
+TEST_F(SdlRendererTest, LargeTexturesWaitPackedUntilFirstAsked) {
+    engine::Image panel(512, 400);
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x)
+            panel.SetPixel(x, y, {x < 100 ? 0.8f : 0.2f, y / 400.0f, 0.5f, x < 3 ? 0.5f : 1.0f});
+    struct Case {
+        bool readable;
+        std::size_t packed;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        platform::SdlTextures textures(sdl.get(), c.readable);
+        const engine::TextureId small = textures.Create(engine::Image(32, 32));
+        const engine::TextureId id = textures.Create(panel);
+        EXPECT_EQ(textures.packedCount(), c.packed) << c.readable;
+        EXPECT_EQ(textures.Size(id), engine::Vec2(512, 400));
+        EXPECT_NE(textures.Texture(small), nullptr);
+        ASSERT_NE(textures.Texture(id), nullptr);
+        EXPECT_EQ(textures.packedCount(), 0u);
+        EXPECT_EQ(textures.packedBytes(), 0u);
+        const SDL_Surface* pixels = textures.Pixels(id);
+        ASSERT_EQ(pixels != nullptr, c.readable);
+        if (!pixels)
+            continue;
+        for (int y = 0; y < panel.height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch;
+            ASSERT_TRUE(
+                std::equal(row, row + panel.width * 4,
+                           panel.rgba.begin() + static_cast<std::ptrdiff_t>(y) * panel.width * 4))
+                << "row " << y;
+        }
+    }
+}
+
+// Sprites a list names off the screen (a card about to slide in) are unpacked ahead, one a
+// frame; the ones it does not name stay packed.
+TEST_F(SdlRendererTest, SpritesInTheListOffTheScreenAreUnpackedOneAFrame) {
+    engine::Image panel(512, 400);
+    SdlRenderer fresh(sdl.get());
+    std::vector<engine::TextureId> ids;
+    for (int k = 0; k < 3; ++k)
+        ids.push_back(fresh.CreateTexture(panel));
+    ASSERT_EQ(fresh.sdlTextures().packedCount(), 3u);
+    const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::Vec2 away[4] = {{-900, 10}, {-800, 10}, {-800, 90}, {-900, 90}};
+    engine::DrawList list = Black();
+    list.AddQuad(0, ids[0], away, uv, {1, 1, 1, 1});
+    list.AddQuad(0, ids[2], away, uv, {1, 1, 1, 1});
+    for (const std::size_t packed : {2u, 1u, 1u}) {
+        fresh.Present(list);
+        EXPECT_EQ(fresh.sdlTextures().packedCount(), packed);
+    }
+    EXPECT_NE(fresh.sdlTextures().Pixels(ids[1]), nullptr);  // unpacked once asked for
+}
+
 TEST_F(SdlRendererTest, QuadsDrawInListOrder) {
     engine::DrawList list = Black();
     const engine::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <type_traits>
@@ -140,6 +143,12 @@ std::string_view After(std::string_view line, std::string_view command) {
 
 Session::Session(const Options& options, std::unique_ptr<engine::Network> network)
     : options_(options), network_(std::move(network)) {
+#ifdef __GLIBC__
+    // The workers decoding the sprites would each keep a heap of their own, as large as the
+    // most it held, for the rest of the game: every thread shares one instead. Set before
+    // any of them starts.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const std::string assets = AssetRoot(options_);
     if (!std::filesystem::exists(assets + "/scenes/main.json"))
         throw std::runtime_error(

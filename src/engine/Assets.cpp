@@ -19,9 +19,34 @@ Assets::~Assets() {
 }
 
 std::optional<Image> Assets::LoadImage(const std::string& name) {
-    if (std::optional<Image> ready = TakeDecoded(name))
-        return ready;
-    return codec_.LoadPng(PathOf("sprites/" + name + ".png"));
+    Decoded decoded;
+    if (!LoadDecoded(name, decoded))
+        return std::nullopt;
+    if (PackedImage* packed = std::get_if<PackedImage>(&decoded))
+        return Unpack(*packed);
+    return std::get<Image>(std::move(decoded));
+}
+
+bool Assets::LoadDecoded(const std::string& name, Decoded& out) {
+    if (TakeDecoded(name, out))
+        return true;
+    std::optional<Image> image = codec_.LoadPng(PathOf("sprites/" + name + ".png"));
+    if (!image)
+        return false;
+    out = std::move(*image);
+    return true;
+}
+
+TextureId Assets::MakeTexture(Decoded&& decoded, int& width, int& height) {
+    if (PackedImage* packed = std::get_if<PackedImage>(&decoded)) {
+        width = packed->width;
+        height = packed->height;
+        return textures_.CreatePackedTexture(std::move(*packed));
+    }
+    const Image& image = std::get<Image>(decoded);
+    width = image.width;
+    height = image.height;
+    return textures_.CreateTexture(image);
 }
 
 void Assets::StartDecoding() {
@@ -36,11 +61,17 @@ void Assets::StartDecoding() {
     constexpr std::size_t kWorkers = 4;
     for (std::size_t w = 0; w < kWorkers && w < names.size(); ++w)
         decoding_.push_back(std::async(std::launch::async, [this, w, names] {
-            std::map<std::string, Image> out;
-            for (std::size_t i = w; i < names.size() && !stopDecoding_; i += kWorkers)
-                if (std::optional<Image> image =
-                        codec_.LoadPng(PathOf("sprites/" + names[i] + ".png")))
+            std::map<std::string, Decoded> out;
+            for (std::size_t i = w; i < names.size() && !stopDecoding_; i += kWorkers) {
+                std::optional<Image> image = codec_.LoadPng(PathOf("sprites/" + names[i] + ".png"));
+                if (!image)
+                    continue;
+                // Every file is decoded at once: only runs keep the whole set small.
+                if (std::optional<PackedImage> packed = Pack(*image))
+                    out.emplace(names[i], std::move(*packed));
+                else
                     out.emplace(names[i], std::move(*image));
+            }
             return out;
         }));
 }
@@ -53,35 +84,43 @@ bool Assets::DecodingDone() const {
 }
 
 void Assets::DropDecoded() {
-    TakeDecoded("");
+    Decoded none;
+    TakeDecoded("", none);
     decoded_.clear();
 }
 
 // Each decoded image is handed out once; a second asker decodes its own.
-std::optional<Image> Assets::TakeDecoded(const std::string& name) {
+bool Assets::TakeDecoded(const std::string& name, Decoded& out) {
     for (auto& part : decoding_)
         if (part.valid())
             decoded_.merge(part.get());
     auto it = decoded_.find(name);
     if (it == decoded_.end())
-        return std::nullopt;
-    std::optional<Image> image = std::move(it->second);
+        return false;
+    out = std::move(it->second);
     decoded_.erase(it);
-    return image;
+    return true;
 }
 
 const Sprite* Assets::GetSprite(const std::string& name, float pixelsPerUnit) {
     if (auto it = sprites_.find(name); it != sprites_.end())
         return it->second.get();
-    const std::optional<Image> image = LoadImage(name);
-    if (!image || image->width <= 0 || image->height <= 0)
+    Decoded decoded;
+    if (!LoadDecoded(name, decoded))
         return nullptr;
-    return AddSprite(name, *image, pixelsPerUnit);
+    int width = 0, height = 0;
+    const TextureId texture = MakeTexture(std::move(decoded), width, height);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return Keep(name, Sprite{name, texture, 0, 0, width, height, pixelsPerUnit});
 }
 
 const Sprite* Assets::AddSprite(const std::string& name, const Image& image, float pixelsPerUnit) {
-    Sprite fresh{name,         textures_.CreateTexture(image), 0, 0, image.width, image.height,
-                 pixelsPerUnit};
+    return Keep(name, Sprite{name, textures_.CreateTexture(image), 0, 0, image.width, image.height,
+                             pixelsPerUnit});
+}
+
+const Sprite* Assets::Keep(const std::string& name, Sprite fresh) {
     auto& slot = sprites_[name];
     // Replace in place: whoever holds the old pointer now draws the new pixels.
     if (slot)
@@ -96,13 +135,14 @@ const std::vector<const Sprite*>& Assets::LoadSheet(const std::string& name, int
     std::vector<const Sprite*>& cells = sheets_[name];
     if (!cells.empty() || cellW <= 0 || cellH <= 0)
         return cells;
-    const std::optional<Image> image = LoadImage(name);
-    if (!image)
+    Decoded decoded;
+    if (!LoadDecoded(name, decoded))
         return cells;
-    const TextureId texture = textures_.CreateTexture(*image);
+    int width = 0, height = 0;
+    const TextureId texture = MakeTexture(std::move(decoded), width, height);
     auto& store = sheetStore_[name];
-    for (int y = 0; y + cellH <= image->height; y += cellH) {
-        for (int x = 0; x + cellW <= image->width; x += cellW) {
+    for (int y = 0; y + cellH <= height; y += cellH) {
+        for (int x = 0; x + cellW <= width; x += cellW) {
             const std::string cellName = name + "_" + std::to_string(store.size());
             store.push_back(std::make_unique<Sprite>(
                 Sprite{cellName, texture, x, y, cellW, cellH, pixelsPerUnit}));

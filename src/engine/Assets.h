@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/AudioDevice.h"
@@ -57,7 +58,14 @@ class Assets {
     void DropDecoded();
 
   private:
-    std::optional<Image> TakeDecoded(const std::string& name);
+    // Decoded on a worker: a large image waits in runs, which take a tenth of its pixels.
+    using Decoded = std::variant<Image, PackedImage>;
+    bool TakeDecoded(const std::string& name, Decoded& out);
+    // The file's pixels, ready or decoded now; false when missing or unreadable.
+    bool LoadDecoded(const std::string& name, Decoded& out);
+    TextureId MakeTexture(Decoded&& decoded, int& width, int& height);
+    // Replaces one of that name in place: whoever holds the old pointer draws the new pixels.
+    const Sprite* Keep(const std::string& name, Sprite fresh);
 
     std::string root_;
     ImageCodec& codec_;
@@ -69,8 +77,8 @@ class Assets {
     std::map<std::string, ClipId> clips_;
     std::map<std::string, std::unique_ptr<Material>> materials_;
     std::atomic<bool> stopDecoding_{false};
-    std::vector<std::future<std::map<std::string, Image>>> decoding_;
-    std::map<std::string, Image> decoded_;
+    std::vector<std::future<std::map<std::string, Decoded>>> decoding_;
+    std::map<std::string, Decoded> decoded_;
 };
 
 }  // namespace engine

@@ -23,6 +23,21 @@ struct Image {
     void SetPixel(int x, int y, const Color& c);
 };
 
+// An image kept as runs of like pixels, for pixels that wait to be used: its panels, glows
+// and bands are mostly such runs. Pairs of a run's length and its pixel (the four RGBA bytes
+// as one word, in memory order), row after row.
+struct PackedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> runs;
+};
+// The image in runs; nullopt when it is too small to be worth it or its runs would take more
+// than a quarter of its pixels.
+std::optional<PackedImage> Pack(const Image& image);
+Image Unpack(const PackedImage& packed);
+// Writes the pixels into rows `pitch` bytes apart (at least width * 4).
+void UnpackInto(const PackedImage& packed, std::uint8_t* pixels, int pitch);
+
 // PNG encode/decode, provided by the platform.
 class ImageCodec {
   public:

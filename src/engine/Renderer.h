@@ -94,6 +94,10 @@ class TextureFactory {
   public:
     virtual ~TextureFactory() = default;
     virtual TextureId CreateTexture(const Image& image) = 0;
+    // The same from pixels in runs; a factory that can keep them so does.
+    virtual TextureId CreatePackedTexture(PackedImage&& packed) {
+        return CreateTexture(Unpack(packed));
+    }
     virtual Vec2 TextureSize(TextureId id) const = 0;
 };
 

@@ -40,6 +40,10 @@ class SdlGlyphAtlas {
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint);
     int pixelSize() const { return pixelSize_; }
+    // The pixels its pages hold.
+    std::size_t bytes() const {
+        return pages_.size() * static_cast<std::size_t>(pageSize_) * pageSize_ * 4;
+    }
     // Line box: ascent above the baseline, descent below it (both positive).
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }

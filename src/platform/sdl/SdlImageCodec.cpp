@@ -50,14 +50,30 @@ bool SdlImageCodec::SavePng(const engine::Image& image, const std::string& path)
 
 std::optional<engine::Image> SdlImageCodec::LoadPng(const std::string& path) {
     Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
         return std::nullopt;
     }
+    engine::Image image(loaded->w, loaded->h);
+    // Straight into the image's pixels: the sprites decode four at a time, and a copy
+    // between would hold a third large buffer for each.
+    if (SDL_MUSTLOCK(loaded.get())) {
+        SDL_LockSurface(loaded.get());
+    }
+    const bool converted = SDL_ConvertPixels(image.width, image.height, loaded->format->format,
+                                             loaded->pixels, loaded->pitch, SDL_PIXELFORMAT_RGBA32,
+                                             image.rgba.data(), image.width * 4) == 0;
+    if (SDL_MUSTLOCK(loaded.get())) {
+        SDL_UnlockSurface(loaded.get());
+    }
+    if (converted) {
+        return image;
+    }
+    // A format the pixel conversion does not take (a palette) goes through a surface.
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+    loaded.reset();
+    if (!rgba || rgba->w != image.width || rgba->h != image.height) {
         return std::nullopt;
     }
-    engine::Image image(rgba->w, rgba->h);
     if (SDL_MUSTLOCK(rgba.get())) {
         SDL_LockSurface(rgba.get());
     }

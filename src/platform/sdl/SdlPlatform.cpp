@@ -1,6 +1,12 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#ifndef __EMSCRIPTEN__
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
@@ -28,9 +34,79 @@ std::string CurrentGlRenderer() {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// The accelerated renderer this display gives and the GL renderer behind it, asked in a
+// child process before this one opens the display: a GL that draws on the CPU, once loaded,
+// holds its compiler and rasteriser (some 70 MB) for the rest of the game. False when no
+// child could be asked.
+bool ProbeAcceleratedInChild(std::string& accelerated, std::string& gl) {
+#ifdef __EMSCRIPTEN__
+    (void)accelerated;
+    (void)gl;
+    return false;  // a page has no child processes
+#else
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* renderer =
+                window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            SDL_RendererInfo info{};
+            if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                !(info.flags & SDL_RENDERER_SOFTWARE) && info.name) {
+                out = std::string(info.name) + "\n" + CurrentGlRenderer();
+            }
+        }
+        for (std::size_t at = 0; at < out.size();) {
+            const ssize_t n = write(fds[1], out.data() + at, out.size() - at);
+            if (n <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        _exit(0);  // nothing of the game's own is torn down here
+    }
+    close(fds[1]);
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            break;
+        }
+        if (n > 0) {
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return false;
+    }
+    const std::size_t cut = got.find('\n');
+    accelerated = got.substr(0, cut);
+    gl = cut == std::string::npos ? std::string() : got.substr(cut + 1);
+    return true;
+#endif
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(int width, int height, bool fullscreen, RendererMode mode) {
+    // Asked before this process opens the display: the child must not share its connection.
+    std::string probedAccelerated, probedGl;
+    probed_ = mode == RendererMode::Auto && ProbeAcceleratedInChild(probedAccelerated, probedGl);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no display available (SDL: ") + SDL_GetError() +
                                  "); run with --headless or set DISPLAY");
@@ -54,7 +130,7 @@ SdlPlatform::SdlPlatform(int width, int height, bool fullscreen, RendererMode mo
         throw std::runtime_error("cannot open a window (SDL: " + why +
                                  "); run with --headless or set DISPLAY");
     }
-    MakeRenderer(mode);
+    MakeRenderer(mode, probedAccelerated, probedGl);
     if (!sdlRenderer_) {
         const std::string why = SDL_GetError();
         window_.reset();
@@ -81,9 +157,10 @@ SdlPlatform::SdlPlatform(int width, int height, bool fullscreen, RendererMode mo
     lastFrameEnd_ = SDL_GetPerformanceCounter();
 }
 
-void SdlPlatform::MakeRenderer(RendererMode mode) {
-    std::string accelerated, gl;
-    if (mode != RendererMode::Software) {
+void SdlPlatform::MakeRenderer(RendererMode mode, const std::string& probedAccelerated,
+                               const std::string& probedGl) {
+    std::string accelerated = probedAccelerated, gl = probedGl;
+    if (!probed_ && mode != RendererMode::Software) {
         sdlRenderer_.reset(SDL_CreateRenderer(
             window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         SDL_RendererInfo info{};
@@ -96,6 +173,13 @@ void SdlPlatform::MakeRenderer(RendererMode mode) {
         }
     }
     choice_ = ChooseRenderer(mode, accelerated, gl);
+    if (!choice_.software && probed_) {
+        sdlRenderer_.reset(SDL_CreateRenderer(
+            window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!sdlRenderer_) {
+            choice_ = ChooseRenderer(mode, "", "");  // the child's answer no longer holds
+        }
+    }
     if (!choice_.software) {
         return;
     }

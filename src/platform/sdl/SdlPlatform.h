@@ -56,7 +56,9 @@ class SdlPlatform final : public engine::Platform {
 
   private:
     // Makes the SDL renderer `mode` asks for and tells `choice_` what it is.
-    void MakeRenderer(RendererMode mode);
+    // `probed*`: the accelerated renderer a child process found, when `probed_`.
+    void MakeRenderer(RendererMode mode, const std::string& probedAccelerated,
+                      const std::string& probedGl);
     bool Apply(const SDL_Event& e);
     bool ApplyKey(const SDL_KeyboardEvent& key);
     engine::Vec2 ToPixels(int x, int y) const;
@@ -65,6 +67,7 @@ class SdlPlatform final : public engine::Platform {
     SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;  // after sdlRenderer_: its textures go first
     RendererChoice choice_;
+    bool probed_ = false;  // the accelerated renderer was asked for in a child process
     std::unique_ptr<SdlAudio> sdlAudio_;
     std::unique_ptr<NullAudio> silentAudio_;
     FrameEventBuilder frame_;

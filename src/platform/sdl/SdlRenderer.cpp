@@ -48,6 +48,9 @@ void SdlRenderer::Show() {
 
 void SdlRenderer::Present(const engine::DrawList& list) {
     text_.Warm();
+    // A sprite in the list but not yet on the screen (a card about to slide in) is unpacked
+    // ahead, one a frame, so the frame that first shows it only draws.
+    textures_.UnpackOneOf(list);
     // An unchanged frame is neither drawn nor shown: the screen already holds it.
     if (hasFrame_ && !stale_ && engine::SameFrame(list, lastList_)) {
         lastShown_ = false;
@@ -126,6 +129,10 @@ bool SdlRenderer::Screenshot(const std::string& path) {
 
 engine::TextureId SdlRenderer::CreateTexture(const engine::Image& image) {
     return textures_.Create(image);
+}
+
+engine::TextureId SdlRenderer::CreatePackedTexture(engine::PackedImage&& packed) {
+    return textures_.Create(std::move(packed));
 }
 
 engine::Vec2 SdlRenderer::TextureSize(engine::TextureId id) const {

@@ -43,6 +43,7 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
     }
 
     engine::TextureId CreateTexture(const engine::Image& image) override;
+    engine::TextureId CreatePackedTexture(engine::PackedImage&& packed) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;
     // The textures made so far, by id.
     const SdlTextures& sdlTextures() const { return textures_; }
@@ -55,6 +56,8 @@ class SdlRenderer final : public engine::Renderer, public engine::TextureFactory
 
     // Glyph atlases alive now (one per face and pixel size in recent use).
     std::size_t atlasCount() const { return text_.atlasCount(); }
+    // The pixels the glyph atlases' pages hold.
+    std::size_t glyphPageBytes() const { return text_.pageBytes(); }
     // Where a command of the list would draw, in screen pixels; false when it draws nothing.
     bool DrawnBounds(const engine::DrawList& list, const engine::DrawCommand& cmd,
                      engine::Vec2& min, engine::Vec2& max) {

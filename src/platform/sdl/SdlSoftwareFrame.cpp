@@ -76,14 +76,16 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 SdlSoftwareFrame::SdlSoftwareFrame(SDL_Renderer* renderer, SdlTextures& textures, SdlText& text,
                                    SdlPainter& painter)
     : renderer_(renderer), textures_(textures), text_(text), painter_(painter), turned_(renderer) {
-    // A page a little over the screen's height holds a screen's worth of sprites.
+    // A page a little over the screen's height holds a screen's worth of sprites. On a tall
+    // phone screen half the pixels of the largest page still hold the board and a card beside
+    // it (their copies are the tallest), and spare 8 MB.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int page =
-        std::max(w, h) > 1280 ? SdlScaledSprites::kPageSize : SdlScaledSprites::kPageSize / 2;
+    constexpr int kTallPage = 1448;  // about kPageSize / sqrt(2)
+    const int page = std::max(w, h) > 1280 ? kTallPage : SdlScaledSprites::kPageSize / 2;
     for (std::size_t k = 0; k < scaled_.size(); ++k) {
         scaled_[k] = std::make_unique<SdlScaledSprites>(renderer_, SdlTextures::kFormat,
-                                                        k == 0 ? page : page / 2);
+                                                        k == 0 ? page : page / 4);
     }
     aheadKeys_.reserve(kAheadKeys);
     aheadKeysNow_.reserve(kAheadKeys);

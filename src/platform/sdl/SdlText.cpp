@@ -13,6 +13,12 @@ namespace {
 
 // Fonts for sizes seen in a while; a scaling animation passes through many sizes.
 constexpr std::size_t kMaxAtlases = 64;
+// The pages of atlases not drawn from lately are let go past about a screen and a half of
+// pixels: the sizes a scaling pane passes through would otherwise fill dozens of pages.
+constexpr std::size_t kScreensOfPages = 2;  // in halves of a screen
+constexpr std::size_t kMinPageBytes = std::size_t{4} << 20;
+// Atlases drawn from this recently stay, whatever they hold.
+constexpr std::uint64_t kRecentFrames = 2;
 // Time a frame may spend rendering glyphs ahead of use.
 constexpr std::chrono::microseconds kWarmBudget{1000};
 constexpr int kMaxPixelSize = 1024;
@@ -171,12 +177,33 @@ void SdlText::Warm() {
 }
 
 void SdlText::EvictOldAtlases() {
-    while (atlases_.size() > kMaxAtlases) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const std::size_t budget = std::max(
+        kMinPageBytes, static_cast<std::size_t>(std::max(0, w)) *
+                           static_cast<std::size_t>(std::max(0, h)) * 4 * kScreensOfPages / 2);
+    std::size_t bytes = pageBytes();
+    while (!atlases_.empty()) {
         auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](auto& a, auto& b) {
             return a.second->lastUsedFrame < b.second->lastUsedFrame;
         });
+        const bool tooMany = atlases_.size() > kMaxAtlases;
+        const bool tooLarge =
+            bytes > budget && oldest->second->lastUsedFrame + kRecentFrames < frame_;
+        if (!tooMany && !tooLarge) {
+            break;
+        }
+        bytes -= oldest->second->bytes();
         atlases_.erase(oldest);
     }
+}
+
+std::size_t SdlText::pageBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, atlas] : atlases_) {
+        bytes += atlas->bytes();
+    }
+    return bytes;
 }
 
 }  // namespace platform

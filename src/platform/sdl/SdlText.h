@@ -35,6 +35,8 @@ class SdlText {
     // Renders glyphs the atlases do not hold yet, within a small budget of time.
     void Warm();
     std::size_t atlasCount() const { return atlases_.size(); }
+    // The pixels the atlases' pages hold.
+    std::size_t pageBytes() const;
 
     // Where a text command's glyphs go: the atlas, colour and pen start.
     struct Placement {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlTextures.h"
 
+#include <algorithm>
+
 #include "platform/sdl/SdlColor.h"
 
 namespace platform {
@@ -12,15 +14,87 @@ engine::TextureId SdlTextures::Create(const engine::Image& image) {
         image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         return engine::kNoTexture;
     }
+    if (readable_) {
+        if (std::optional<engine::PackedImage> packed = engine::Pack(image)) {
+            return Add({}, {}, std::move(*packed), image.width, image.height);
+        }
+    }
     SurfacePtr pixels;
     TexturePtr tex = Upload(image.rgba.data(), image.width, image.height, pixels);
     if (!tex) {
         return engine::kNoTexture;
     }
-    textures_.push_back(std::move(tex));
+    return Add(std::move(tex), std::move(pixels), {}, image.width, image.height);
+}
+
+engine::TextureId SdlTextures::Create(engine::PackedImage&& packed) {
+    if (packed.width <= 0 || packed.height <= 0 || packed.runs.empty()) {
+        return engine::kNoTexture;
+    }
+    if (!readable_) {
+        return Create(engine::Unpack(packed));
+    }
+    const int w = packed.width, h = packed.height;
+    return Add({}, {}, std::move(packed), w, h);
+}
+
+engine::TextureId SdlTextures::Add(TexturePtr texture, SurfacePtr pixels,
+                                   engine::PackedImage packed, int w, int h) {
+    textures_.push_back(std::move(texture));
     pixels_.push_back(std::move(pixels));
-    sizes_.emplace_back(static_cast<float>(image.width), static_cast<float>(image.height));
-    return static_cast<engine::TextureId>(textures_.size() - 1);
+    if (!packed.runs.empty()) {
+        ++stillPacked_;
+    }
+    packed_.push_back(std::move(packed));
+    sizes_.emplace_back(static_cast<float>(w), static_cast<float>(h));
+    return static_cast<engine::TextureId>(sizes_.size() - 1);
+}
+
+void SdlTextures::Unpack(std::size_t id) const {
+    engine::PackedImage& packed = packed_[id];
+    const int w = packed.width, h = packed.height;
+    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* data = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+        return;  // kept packed: a later frame tries again
+    }
+    engine::UnpackInto(packed, static_cast<Uint8*>(data), pitch);
+    SDL_UnlockTexture(tex.get());
+    pixels_[id].reset(SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    textures_[id] = std::move(tex);
+    packed = {};
+    --stillPacked_;
+}
+
+bool SdlTextures::UnpackOneOf(const engine::DrawList& list) {
+    if (stillPacked_ == 0) {
+        return false;
+    }
+    for (const engine::DrawCommand& cmd : list.commands) {
+        if (cmd.kind == engine::DrawCommand::Kind::Triangles && Has(cmd.texture) &&
+            !packed_[static_cast<std::size_t>(cmd.texture)].runs.empty()) {
+            Unpack(static_cast<std::size_t>(cmd.texture));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t SdlTextures::packedCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(packed_.begin(), packed_.end(),
+                      [](const engine::PackedImage& p) { return !p.runs.empty(); }));
+}
+
+std::size_t SdlTextures::packedBytes() const {
+    std::size_t bytes = 0;
+    for (const engine::PackedImage& p : packed_) {
+        bytes += p.runs.size() * sizeof(std::uint32_t);
+    }
+    return bytes;
 }
 
 SdlTextures::TexturePtr SdlTextures::Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels) {
@@ -53,11 +127,18 @@ engine::Vec2 SdlTextures::Size(engine::TextureId id) const {
 }
 
 SDL_Texture* SdlTextures::Texture(engine::TextureId id) const {
-    return Has(id) ? textures_[static_cast<std::size_t>(id)].get() : nullptr;
+    if (!Has(id)) {
+        return nullptr;
+    }
+    const auto i = static_cast<std::size_t>(id);
+    if (!packed_[i].runs.empty()) {
+        Unpack(i);
+    }
+    return textures_[i].get();
 }
 
 SDL_Surface* SdlTextures::Pixels(engine::TextureId id) const {
-    return Has(id) ? pixels_[static_cast<std::size_t>(id)].get() : nullptr;
+    return Texture(id) ? pixels_[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
 SDL_Texture* SdlTextures::GrayTwin(engine::TextureId id) const {

@@ -12,7 +12,9 @@ namespace platform {
 
 // The game's textures on one SDL_Renderer, by id, with their sizes and, for world draws that
 // go gray, each texture's luminance twin (made the first time it is needed). Where the pixels
-// are drawn by the CPU the textures keep readable pixels, for copies made from them.
+// are drawn by the CPU the textures keep readable pixels, for copies made from them; a large
+// one is kept packed in runs of like pixels (its panels and glows are mostly such runs) until
+// it is first asked for, so the screens a session never opens hold a tenth of their pixels.
 class SdlTextures {
   public:
     // The sprites' pixel layout. The output's own (ARGB8888) was measured no faster and blends
@@ -23,13 +25,20 @@ class SdlTextures {
     SdlTextures(SDL_Renderer* renderer, bool readable);
 
     engine::TextureId Create(const engine::Image& image);
+    engine::TextureId Create(engine::PackedImage&& packed);
     engine::Vec2 Size(engine::TextureId id) const;
-    // Null for an id that names no texture.
+    // Null for an id that names no texture. A packed texture is unpacked here.
     SDL_Texture* Texture(engine::TextureId id) const;
-    // The texture's pixels; null unless readable.
+    // The texture's pixels; null unless readable. A packed texture is unpacked here.
     SDL_Surface* Pixels(engine::TextureId id) const;
     // Textures made so far (their ids run from 0).
-    std::size_t count() const { return textures_.size(); }
+    std::size_t count() const { return sizes_.size(); }
+    // Unpacks the first texture still packed that a command of the list names; false when
+    // there is none.
+    bool UnpackOneOf(const engine::DrawList& list);
+    // Textures still packed, and the bytes their runs take.
+    std::size_t packedCount() const;
+    std::size_t packedBytes() const;
 
     // Makes the gray twin of every texture the list's world draws use, before the frame
     // starts drawing.
@@ -46,14 +55,22 @@ class SdlTextures {
     TexturePtr Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels);
     TexturePtr MakeGrayTwin(engine::TextureId id);
     bool Has(engine::TextureId id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < textures_.size();
+        return id >= 0 && static_cast<std::size_t>(id) < sizes_.size();
     }
+    engine::TextureId Add(TexturePtr texture, SurfacePtr pixels, engine::PackedImage packed, int w,
+                          int h);
+    // Makes the texture of a packed id from its runs.
+    void Unpack(std::size_t id) const;
 
     SDL_Renderer* renderer_;
     bool readable_;
-    std::vector<TexturePtr> textures_;
+    // Filled on first use for a packed texture, whose runs are then let go.
+    mutable std::vector<TexturePtr> textures_;
+    mutable std::vector<SurfacePtr> pixels_;
+    // No runs once unpacked (or never packed).
+    mutable std::vector<engine::PackedImage> packed_;
+    mutable std::size_t stillPacked_ = 0;
     std::vector<engine::Vec2> sizes_;
-    std::vector<SurfacePtr> pixels_;
     std::vector<TexturePtr> grayTwins_;  // null until needed
     std::vector<SurfacePtr> grayTwinPixels_;
     std::vector<bool> grayTwinTried_;

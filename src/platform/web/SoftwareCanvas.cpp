@@ -149,6 +149,10 @@ engine::TextureId SoftwareCanvas::CreateTexture(const engine::Image& image) {
     return renderer_->CreateTexture(image);
 }
 
+engine::TextureId SoftwareCanvas::CreatePackedTexture(engine::PackedImage&& packed) {
+    return renderer_->CreatePackedTexture(std::move(packed));
+}
+
 engine::Vec2 SoftwareCanvas::TextureSize(engine::TextureId id) const {
     return renderer_->TextureSize(id);
 }

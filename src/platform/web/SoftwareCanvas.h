@@ -28,6 +28,7 @@ class SoftwareCanvas final : public engine::Renderer, public engine::TextureFact
     void Present(const engine::DrawList& list) override;
     bool Screenshot(const std::string& path) override;
     engine::TextureId CreateTexture(const engine::Image& image) override;
+    engine::TextureId CreatePackedTexture(engine::PackedImage&& packed) override;
     engine::Vec2 TextureSize(engine::TextureId id) const override;
 
     // The canvas now has this many pixels: the frame is made again at that size, with every
