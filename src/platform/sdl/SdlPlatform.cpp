@@ -1,8 +1,11 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #ifndef __EMSCRIPTEN__
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
@@ -33,6 +36,10 @@ std::string CurrentGlRenderer() {
     const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
+
+#ifndef __EMSCRIPTEN__
+constexpr std::chrono::seconds kProbeWait{5};
+#endif
 
 // The accelerated renderer this display gives and the GL renderer behind it, asked in a
 // child process before this one opens the display: a GL that draws on the CPU, once loaded,
@@ -79,19 +86,39 @@ bool ProbeAcceleratedInChild(std::string& accelerated, std::string& gl) {
     close(fds[1]);
     std::string got;
     char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno != EINTR) {
+    // A driver that hangs in the child must not hold the game: past the wait the child is
+    // stopped and the game asks in its own process, as it did before.
+    const auto deadline = std::chrono::steady_clock::now() + kProbeWait;
+    bool answered = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{fds[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&wait, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
             break;
         }
-        if (n > 0) {
-            got.append(buffer, static_cast<std::size_t>(n));
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
+        if (n <= 0) {
+            answered = n == 0;
+            break;
+        }
+        got.append(buffer, static_cast<std::size_t>(n));
     }
     close(fds[0]);
+    if (!answered) {
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!answered || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return false;
     }
     const std::size_t cut = got.find('\n');
