@@ -99,7 +99,7 @@ const rules::Game& GamePlay::Deal() {
     if (std::exchange(dealtAhead_, false)) {
         return game_;
     }
-    Follow(false);
+    FollowColours();
     if (game_.DealsItself()) {
         game_.DealNext();
     } else {
@@ -109,7 +109,7 @@ const rules::Game& GamePlay::Deal() {
 }
 
 const rules::MoveResult& GamePlay::Drop(const rules::Move& move) {
-    Follow(true);
+    FollowColours();
     game_.Apply(move, lastMove_);
     dealtAhead_ = lastMove_.newDeal;
     return lastMove_;
@@ -215,7 +215,12 @@ void GamePlay::ScoreReset() {
     game_.score = 0;
 }
 
-void GamePlay::Follow(bool withTray) {
+void GamePlay::SetScore(int score) {
+    Panel().SetScoreContinue(score);
+    game_.score = score;
+}
+
+void GamePlay::AdoptShown() {
     MainObjControl& objects = Objects();
     bool changed = false;
     objects.grid->ReadShown(shown_);
@@ -227,7 +232,8 @@ void GamePlay::Follow(bool withTray) {
         game_.score = score;
         changed = true;
     }
-    if (withTray && !dealtAhead_) {
+    // A tray the last move dealt is still to be shown; the slots are not it yet.
+    if (!dealtAhead_) {
         const NextViewerControl& tray = *objects.nextViewerCtr;
         for (std::size_t i = 0; i < game_.tray.size(); ++i) {
             std::optional<rules::Piece> shown = PieceIn(*tray.listView[i]);
@@ -237,18 +243,21 @@ void GamePlay::Follow(bool withTray) {
             }
         }
     }
-    // Every piece built takes the next colour, the tutorial's and a restored tray's too.
-    game_.nextColour = objects.colorControl->count;
-    game_.palette = PaletteSize();
+    FollowColours();
     if (changed) {
         ++outsideChanges_;
     }
 }
 
+void GamePlay::FollowColours() {
+    game_.nextColour = Objects().colorControl->count;
+    game_.palette = PaletteSize();
+}
+
 // Saved game.
 
 std::string GamePlay::SaveData() {
-    Follow(true);
+    FollowColours();
     return game_.SaveText();
 }
 
