@@ -145,6 +145,10 @@ class GameFixture : public ::testing::Test {
         board.Set({r, c}, tessel::rules::kEmpty);
         gamePlay->LayBoard(board);
     }
+    // Every block taken off the board, back to the pool.
+    void ClearBoard() {
+        gamePlay->LayBoard(tessel::rules::Board(grid->numberRow, grid->numberCol));
+    }
     // The game stands at `score`, the panel showing it.
     void SetScore(int score) { gamePlay->SetScore(score); }
     // A block of the last colour on (r, c).

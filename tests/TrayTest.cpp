@@ -73,7 +73,7 @@ TEST_F(TrayTest, TheTrayShowsTheRulesDeal) {
     int mostAttempts = 0;
     for (const std::vector<Cell>& free : boards) {
         tray->SetAllBlock();
-        grid->SetAllBlock();
+        ClearBoard();
         if (!free.empty()) {
             FillAllExcept(free);
         }
