@@ -33,8 +33,11 @@ class GameMode : public engine::Component {
     std::function<int()> today = &LocalDate;
 
     PlayMode mode;
-    int dealCount = 0;  // deals of this game so far
-    int streak = 0;     // moves in a row, up to the last, that cleared a line
+    // Deals of the game on the board so far, as its rules count them.
+    int DealCount() const;
+    // The deals of the saved game being restored, as its mode's `deal` key keeps them.
+    int SavedDeals() const { return savedDeals_; }
+    int streak = 0;  // moves in a row, up to the last, that cleared a line
 
     ~GameMode() override;
     void Awake() override;
@@ -83,6 +86,7 @@ class GameMode : public engine::Component {
 
     // Every value of a save beside the text, for one write with it.
     std::vector<engine::KeyValue> SavedModeValues() const;
+    std::vector<engine::KeyValue> SavedModeValues(int deals) const;
     // The whole save of the game on the board: text, flag, tray colours, mode and the best,
     // under the keys of its mode.
     std::vector<engine::KeyValue> SavedGameValues() const;
@@ -118,6 +122,7 @@ class GameMode : public engine::Component {
     void ReadRun();
 
     engine::Random draws_ = engine::Random::Portable(1);
+    int savedDeals_ = 0;
     std::optional<rules::Run> run_;
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;

@@ -164,7 +164,7 @@ void GamePlay::NewGame() {
     // As Game::Blank, in place: the board keeps its storage from game to game.
     game_.mode = ofMode ? gameMode->mode.kind : ModeKind::Normal;
     game_.seed = ofMode ? gameMode->mode.seed : 0;
-    game_.dealCount = ofMode ? gameMode->dealCount : 0;
+    game_.dealCount = 0;
     game_.tray = {};
     game_.nextColour = Objects().colorControl->count;
     game_.palette = PaletteSize();
@@ -294,7 +294,7 @@ bool GamePlay::LoadDataSave(const SaveKeys& keys) {
     const GameMode* gameMode = Objects().gameMode;
     const bool ofMode = gameMode != nullptr && SaveKeys::For(gameMode->mode.kind).text == keys.text;
     const ModeKind kind = ofMode ? gameMode->mode.kind : ModeKind::Normal;
-    const int dealCount = ofMode ? gameMode->dealCount : 0;
+    const int dealCount = ofMode ? gameMode->SavedDeals() : 0;
     // The whole text is checked before the first block is placed.
     std::optional<rules::Game> game = rules::Game::FromSaveText(
         text, kind, ofMode ? gameMode->mode.seed : 0, dealCount, grid.numberRow, grid.numberCol,
