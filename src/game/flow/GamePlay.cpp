@@ -168,8 +168,14 @@ void GamePlay::NewGame() {
     game_.tray = {};
     game_.nextColour = Objects().colorControl->count;
     game_.palette = PaletteSize();
-    Objects().grid->ReadShown(game_.board);
-    game_.score = Panel().scoreInt;
+    // The game goes on from the board as it stands (the tutorial's last one), from 0; a board
+    // of another size than the scene's starts empty.
+    const Grid& grid = *Objects().grid;
+    if (game_.board.rows() != std::max(grid.numberRow, 0) ||
+        game_.board.cols() != std::max(grid.numberCol, 0)) {
+        game_.board = rules::Board(std::max(grid.numberRow, 0), std::max(grid.numberCol, 0));
+    }
+    game_.score = 0;
     dealtAhead_ = false;
 }
 
