@@ -86,7 +86,6 @@ class GameMode : public engine::Component {
 
     // Every value of a save beside the text, for one write with it.
     std::vector<engine::KeyValue> SavedModeValues() const;
-    std::vector<engine::KeyValue> SavedModeValues(int deals) const;
     // The whole save of the game on the board: text, flag, tray colours, mode and the best,
     // under the keys of its mode.
     std::vector<engine::KeyValue> SavedGameValues() const;
@@ -106,6 +105,8 @@ class GameMode : public engine::Component {
     int Stars(int score) const;
 
   private:
+    // The same with the deals given: a new game writes its 0 before the board holds it.
+    std::vector<engine::KeyValue> SavedModeValues(int deals) const;
     void RequestSave();
     engine::Task SaveAtEndOfFrame();
     void GameEnded(int score);
