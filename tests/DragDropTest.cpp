@@ -32,7 +32,7 @@ TEST_F(DragDropTest, DropCommitsWhereTheMainBlockAims) {
         {Type::O2, 0, 1, 1}, {Type::L0, 1, 4, 6}, {Type::I3, 0, 7, 2}, {Type::T0, 2, 3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(tessel::TypePattem::Name(c.type));
-        grid->SetAllBlock();
+        ClearBoard();
         Put(0, c.type, c.turns);
         Put(1, Type::O0);  // keeps the tray from refilling
         const std::vector<Cell> expected = CoveredCells(slots[0]->listBlock, c.row, c.col);
@@ -66,7 +66,7 @@ TEST_F(DragDropTest, HalfwayLandingGoesToTheEvenCell) {
         WaitGrowth();
         plane->PlacePattemGround();
         EXPECT_NE(grid->At(c.row, c.col), nullptr);
-        grid->SetAllBlock();
+        ClearBoard();
         tray->SetAllBlock();
     }
 }

@@ -121,25 +121,36 @@ class GameFixture : public ::testing::Test {
             effectCtr->CreateFirst();
         }
         scoreCtr->Preload();
+        // The game begins on the empty board of the size built.
+        gamePlay->NewGame();
         if (options.play) {
             Frame();
         }
     }
 
     // --- board -------------------------------------------------------------------------
+    // Boards, trays and scores are laid in the game the board shows, which then shows them;
+    // only what a test changes in the cells by hand is taken over, by AdoptShown.
+
     // A board block of palette colour `id` on (r, c), as a committed placement leaves it.
     CubeUnit* Place(int r, int c, int id = 0) {
         tessel::rules::Board board = grid->Value();
         board.Set({r, c}, id);
-        grid->Show(board);
+        gamePlay->LayBoard(board);
         return grid->At(r, c);
     }
     // The block on (r, c) taken off, back to the pool.
     void Take(int r, int c) {
         tessel::rules::Board board = grid->Value();
         board.Set({r, c}, tessel::rules::kEmpty);
-        grid->Show(board);
+        gamePlay->LayBoard(board);
     }
+    // Every block taken off the board, back to the pool.
+    void ClearBoard() {
+        gamePlay->LayBoard(tessel::rules::Board(grid->numberRow, grid->numberCol));
+    }
+    // The game stands at `score`, the panel showing it.
+    void SetScore(int score) { gamePlay->SetScore(score); }
     // A block of the last colour on (r, c).
     void Fill(int r, int c) { Place(r, c, kColours - 1); }
     // Every cell except the listed ones holds a block.
@@ -212,10 +223,12 @@ class GameFixture : public ::testing::Test {
         return placed;
     }
 
-    // The clear a committed drop asks for, its points going to the score as the drop's do.
+    // The clear a committed drop asks for, its points going to the score as the drop's do; the
+    // board asked for it by hand, so the game takes over what the cells and the panel show.
     void Clear(const Blocks& placed, float wait, bool& isCollect) {
         const int points = grid->CheckGrid(placed, wait, isCollect);
         inGame->SetNewScore(points, static_cast<int>(placed.size()));
+        gamePlay->AdoptShown();
     }
 
     // The cells a piece covers with its main block on (row, col).
@@ -231,12 +244,8 @@ class GameFixture : public ::testing::Test {
 
     // A piece put in a slot the way the saved game does it: unturned, no pop-in, lit.
     void Put(int i, Type type, int turns = 0) {
-        NextViewer& slot = *slots[i];
-        slot.SetPattem(creater->CreatePattem(type, slot.node().WorldPosition().xy(), slot.scale),
-                       type, false);
-        slot.RotatePattemHardTime(turns);
-        slot.FixCenterPos();
-        slot.state = NextViewer::State::Show;
+        gamePlay->Offer(i, type, turns);
+        slots[i]->FixCenterPos();
     }
 
     // Every block ever made, wherever it is now.

@@ -144,6 +144,28 @@ TEST_F(GridTest, CellsShowTheRulesBoard) {
     EXPECT_TRUE(std::all_of(grid->grid.begin(), grid->grid.end(), [](auto* b) { return !b; }));
 }
 
+// Where a piece fits and which lines it would fill are the played game's to say: a block taken
+// off the cells by hand still holds its cell until the game takes the cells over.
+TEST_F(GridTest, FitsAndFullLinesAreAskedOfTheGame) {
+    for (int c = 0; c < grid->numberCol; ++c) {
+        Place(0, c);
+    }
+    const Blocks single = Piece(Type::O0);
+    CubeUnit*& cell = grid->At(0, 3);
+    creater->SetCube(cell);
+    cell = nullptr;
+    EXPECT_TRUE(grid->InvalidPoint(single, 0, 3));
+    EXPECT_TRUE(grid->IsRowFillWith(0, 5));
+    EXPECT_EQ(grid->GetPlacePattem(single), Cell(1, 0));
+
+    gamePlay->AdoptShown();
+    EXPECT_EQ(gamePlay->OutsideChanges(), 1);
+    EXPECT_FALSE(grid->InvalidPoint(single, 0, 3));
+    EXPECT_FALSE(grid->IsRowFillWith(0, 5));
+    EXPECT_TRUE(grid->IsRowFillWith(0, 3));
+    EXPECT_EQ(grid->GetPlacePattem(single), Cell(0, 3));
+}
+
 class SmallBoardTest : public BoardFixture {
   protected:
     void SetUp() override { Build({.rows = 0, .cols = 5}); }

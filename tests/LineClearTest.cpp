@@ -195,7 +195,7 @@ TEST_F(LineClearTest, TheBoardClearsAsTheRulesClear) {
     };
     for (const Case& k : cases) {
         tessel::MainState::ResetToStart();
-        grid->SetAllBlock();
+        ClearBoard();
         Layout(k.picture);
         const Blocks piece = Piece(k.type);
         rules::Board expected = grid->Value();

@@ -66,7 +66,7 @@ TEST_F(PlacementPreviewTest, ShadowCountFollowsTheLatestPiece) {
         }
         Release();
         tray->SetAllBlock();
-        grid->SetAllBlock();
+        ClearBoard();
     }
     EXPECT_EQ(ground->listBlockRender.size(), 9u);  // the pool never grew
 }

@@ -26,12 +26,7 @@ class SaveGameTest : public game_test::GameFixture {
         Build(options);
     }
 
-    void Deal(int i, Type type, int turns) {
-        NextViewer& slot = *slots[i];
-        slot.state = NextViewer::State::Show;
-        slot.SetPattem(Piece(type), type, false);
-        slot.rotateTime = turns;
-    }
+    void Deal(int i, Type type, int turns) { gamePlay->Offer(i, type, turns); }
 
     void StoreSave(const std::string& text) {
         Settings::SetContinueData(text);
@@ -51,14 +46,14 @@ TEST_F(SaveGameTest, WriterGivesTheWorkedExample) {
     Place(0, 0, 3);
     Place(1, 1, 0);
     Place(1, 2, 7);
-    inGame->scoreInt = 125;
+    SetScore(125);
     Deal(0, Type::I1, 1);
     Deal(2, Type::LB0, 0);
     EXPECT_EQ(gamePlay->SaveData(), kWorkedText);
 }
 
 TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
-    inGame->scoreInt = 7;
+    SetScore(7);
     const std::pair<MainState::State, bool> cases[] = {
         {MainState::State::Home, false},    {MainState::State::GameOver, false},
         {MainState::State::Waiting, false}, {MainState::State::Exit, false},
@@ -80,7 +75,7 @@ TEST_F(SaveGameTest, GoingAwayWritesOnlyDuringAGame) {
 // the new text with the old flag.
 TEST_F(SaveGameTest, GoingAwayStoresTextAndFlagInOneBatch) {
     MainState::state = MainState::State::Ingame;
-    inGame->scoreInt = 7;
+    SetScore(7);
     fx.store.batches.clear();
     gamePlay->OnAppPause(true);
     EXPECT_EQ(fx.store.batches,
@@ -93,7 +88,7 @@ TEST_F(SaveGameTest, SecondSaveReplacesTheFirst) {
     MainState::state = MainState::State::Ingame;
     gamePlay->OnAppPause(true);
     Place(0, 1, 4);
-    inGame->scoreInt = 1;
+    SetScore(1);
     gamePlay->OnAppPause(true);
     EXPECT_EQ(Settings::GetContinueData(), "9-4-9-9-9-9-+1+++");
 }

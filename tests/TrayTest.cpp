@@ -73,7 +73,7 @@ TEST_F(TrayTest, TheTrayShowsTheRulesDeal) {
     int mostAttempts = 0;
     for (const std::vector<Cell>& free : boards) {
         tray->SetAllBlock();
-        grid->SetAllBlock();
+        ClearBoard();
         if (!free.empty()) {
             FillAllExcept(free);
         }
@@ -111,7 +111,7 @@ TEST_F(TrayTest, DealDrawsFromTheScoreTable) {
         return 0;
     };
     const auto dealTypes = [&](int score) {
-        inGame->scoreInt = score;
+        SetScore(score);
         std::set<Type> seen;
         for (int deal = 0; deal < 150; ++deal) {
             Redeal();

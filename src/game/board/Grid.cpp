@@ -24,6 +24,9 @@ void Grid::Preload() {
 
 // Where a piece may go is the rules' board's to say; the cells here are only what it shows.
 const rules::Board& Grid::Seen() const {
+    if (played != nullptr) {
+        return *played;
+    }
     Mirror(seen_);
     return seen_;
 }

@@ -53,6 +53,9 @@ class Grid : public engine::Component {
     PattemCreater* pattemCreater = nullptr;
     ColorControl* colorCtr = nullptr;
     ScoreCtr* scoreCtr = nullptr;
+    // The board of the game being played, which these cells show: where a piece fits and which
+    // lines it would fill are asked of it. Without one they are asked of the cells.
+    const rules::Board* played = nullptr;
     std::vector<fillData> listFill;
 
     CubeUnit*& At(int r, int c) { return grid[Index(r, c)]; }

@@ -74,10 +74,15 @@ engine::Random& GameMode::Draws(engine::Random& normal) {
     return main->draws_;
 }
 
+int GameMode::DealCount() const {
+    const MainObjControl* objects = MainObjControl::Instant();
+    return objects != nullptr && objects->gamePlay != nullptr ? objects->gamePlay->game().dealCount
+                                                              : 0;
+}
+
 void GameMode::BeginDeal() {
     if (mode.Seeded())
-        draws_.Seed(DealSeed(mode.seed, dealCount));
-    ++dealCount;
+        draws_.Seed(DealSeed(mode.seed, DealCount()));
 }
 
 void GameMode::DealDone() {
@@ -191,7 +196,7 @@ void GameMode::ClearSave() {
 }
 
 void GameMode::NewGame() {
-    dealCount = 0;
+    savedDeals_ = 0;
     streak = 0;
     ended_ = false;
     passed_ = false;
@@ -203,7 +208,8 @@ void GameMode::NewGame() {
     std::vector<engine::KeyValue> values;
     if (const int kept = KeptScore(mode.kind); kept > 0)
         values = ModeStats::AfterGame(mode.kind, ModeStats::Read(mode.kind), kept);
-    for (engine::KeyValue& v : SavedModeValues())
+    // The game on the board becomes this one before its first deal.
+    for (engine::KeyValue& v : SavedModeValues(0))
         values.push_back(std::move(v));
     values.push_back({Keys().flag, 0});
     Settings::SetMany(values);
@@ -211,7 +217,7 @@ void GameMode::NewGame() {
 
 void GameMode::ReadSaved() {
     const SaveKeys keys = Keys();
-    dealCount = std::max(0, Settings::ReadInt(keys.deal));
+    savedDeals_ = std::max(0, Settings::ReadInt(keys.deal));
     streak = std::max(0, Settings::ReadInt(keys.streak));
     ended_ = false;
     passed_ = false;
@@ -267,12 +273,16 @@ std::string GameMode::Start(const PlayMode& next) {
 }
 
 std::vector<engine::KeyValue> GameMode::SavedModeValues() const {
+    return SavedModeValues(DealCount());
+}
+
+std::vector<engine::KeyValue> GameMode::SavedModeValues(int deals) const {
     const SaveKeys keys = Keys();
     std::vector<engine::KeyValue> values{{kPlayModeKey, static_cast<int>(mode.kind)},
                                          {keys.seed, static_cast<int>(mode.seed)},
                                          {keys.level, mode.level},
                                          {keys.date, mode.date},
-                                         {keys.deal, dealCount},
+                                         {keys.deal, deals},
                                          {keys.streak, streak}};
     if (mode.Seeded())
         values.push_back({keys.run, run_ ? rules::FormatRun(*run_) : std::string()});

@@ -33,8 +33,11 @@ class GameMode : public engine::Component {
     std::function<int()> today = &LocalDate;
 
     PlayMode mode;
-    int dealCount = 0;  // deals of this game so far
-    int streak = 0;     // moves in a row, up to the last, that cleared a line
+    // Deals of the game on the board so far, as its rules count them.
+    int DealCount() const;
+    // The deals of the saved game being restored, as its mode's `deal` key keeps them.
+    int SavedDeals() const { return savedDeals_; }
+    int streak = 0;  // moves in a row, up to the last, that cleared a line
 
     ~GameMode() override;
     void Awake() override;
@@ -102,6 +105,8 @@ class GameMode : public engine::Component {
     int Stars(int score) const;
 
   private:
+    // The same with the deals given: a new game writes its 0 before the board holds it.
+    std::vector<engine::KeyValue> SavedModeValues(int deals) const;
     void RequestSave();
     engine::Task SaveAtEndOfFrame();
     void GameEnded(int score);
@@ -118,6 +123,7 @@ class GameMode : public engine::Component {
     void ReadRun();
 
     engine::Random draws_ = engine::Random::Portable(1);
+    int savedDeals_ = 0;
     std::optional<rules::Run> run_;
     std::vector<engine::KeyValue> held_;
     bool saveWanted_ = false;

@@ -99,7 +99,7 @@ const rules::Game& GamePlay::Deal() {
     if (std::exchange(dealtAhead_, false)) {
         return game_;
     }
-    Follow(false);
+    FollowColours();
     if (game_.DealsItself()) {
         game_.DealNext();
     } else {
@@ -109,7 +109,7 @@ const rules::Game& GamePlay::Deal() {
 }
 
 const rules::MoveResult& GamePlay::Drop(const rules::Move& move) {
-    Follow(true);
+    FollowColours();
     game_.Apply(move, lastMove_);
     dealtAhead_ = lastMove_.newDeal;
     return lastMove_;
@@ -164,12 +164,18 @@ void GamePlay::NewGame() {
     // As Game::Blank, in place: the board keeps its storage from game to game.
     game_.mode = ofMode ? gameMode->mode.kind : ModeKind::Normal;
     game_.seed = ofMode ? gameMode->mode.seed : 0;
-    game_.dealCount = ofMode ? gameMode->dealCount : 0;
+    game_.dealCount = 0;
     game_.tray = {};
     game_.nextColour = Objects().colorControl->count;
     game_.palette = PaletteSize();
-    Objects().grid->ReadShown(game_.board);
-    game_.score = Panel().scoreInt;
+    // The game goes on from the board as it stands (the tutorial's last one), from 0; a board
+    // of another size than the scene's starts empty.
+    const Grid& grid = *Objects().grid;
+    if (game_.board.rows() != std::max(grid.numberRow, 0) ||
+        game_.board.cols() != std::max(grid.numberCol, 0)) {
+        game_.board = rules::Board(std::max(grid.numberRow, 0), std::max(grid.numberCol, 0));
+    }
+    game_.score = 0;
     dealtAhead_ = false;
 }
 
@@ -215,7 +221,12 @@ void GamePlay::ScoreReset() {
     game_.score = 0;
 }
 
-void GamePlay::Follow(bool withTray) {
+void GamePlay::SetScore(int score) {
+    Panel().SetScoreContinue(score);
+    game_.score = score;
+}
+
+void GamePlay::AdoptShown() {
     MainObjControl& objects = Objects();
     bool changed = false;
     objects.grid->ReadShown(shown_);
@@ -227,7 +238,8 @@ void GamePlay::Follow(bool withTray) {
         game_.score = score;
         changed = true;
     }
-    if (withTray && !dealtAhead_) {
+    // A tray the last move dealt is still to be shown; the slots are not it yet.
+    if (!dealtAhead_) {
         const NextViewerControl& tray = *objects.nextViewerCtr;
         for (std::size_t i = 0; i < game_.tray.size(); ++i) {
             std::optional<rules::Piece> shown = PieceIn(*tray.listView[i]);
@@ -237,18 +249,21 @@ void GamePlay::Follow(bool withTray) {
             }
         }
     }
-    // Every piece built takes the next colour, the tutorial's and a restored tray's too.
-    game_.nextColour = objects.colorControl->count;
-    game_.palette = PaletteSize();
+    FollowColours();
     if (changed) {
         ++outsideChanges_;
     }
 }
 
+void GamePlay::FollowColours() {
+    game_.nextColour = Objects().colorControl->count;
+    game_.palette = PaletteSize();
+}
+
 // Saved game.
 
 std::string GamePlay::SaveData() {
-    Follow(true);
+    FollowColours();
     return game_.SaveText();
 }
 
@@ -285,7 +300,7 @@ bool GamePlay::LoadDataSave(const SaveKeys& keys) {
     const GameMode* gameMode = Objects().gameMode;
     const bool ofMode = gameMode != nullptr && SaveKeys::For(gameMode->mode.kind).text == keys.text;
     const ModeKind kind = ofMode ? gameMode->mode.kind : ModeKind::Normal;
-    const int dealCount = ofMode ? gameMode->dealCount : 0;
+    const int dealCount = ofMode ? gameMode->SavedDeals() : 0;
     // The whole text is checked before the first block is placed.
     std::optional<rules::Game> game = rules::Game::FromSaveText(
         text, kind, ofMode ? gameMode->mode.seed : 0, dealCount, grid.numberRow, grid.numberCol,

@@ -44,8 +44,12 @@ class GamePlay : public engine::Component, public TrayHost {
     void LayBoard(const rules::Board& board);
     void Offer(int slot, rules::PieceType type, int turns);
     void ScoreReset();
-    // How often the board, the tray or the score was found changed by something other than the
-    // game (a test laying a board straight into the cells); the game then took it over.
+    // The game stands at this score, the panel showing it.
+    void SetScore(int score);
+    // Takes over what the cells, the slots and the score show where they differ from the game.
+    // No play asks this: only a test that lays the cells, the slots or the score by hand.
+    void AdoptShown();
+    // How often AdoptShown found the board, the tray or the score changed by hand.
     int OutsideChanges() const { return outsideChanges_; }
 
     // Saved game. False when the stored game was damaged and dropped: the caller then starts
@@ -58,13 +62,13 @@ class GamePlay : public engine::Component, public TrayHost {
     std::string SaveColors() const;
 
   private:
-    // Takes over what the cells, the slots and the score show when they differ from the game;
-    // the tray is left out while a deal is being shown.
-    void Follow(bool withTray);
+    // Every piece built takes the next colour from the palette's counter, the tutorial's and a
+    // restored tray's too.
+    void FollowColours();
     void RestoreTray(const TrayColors& colors);
 
     rules::Game game_;
-    rules::Board shown_;          // scratch of Follow, kept so a drop allocates nothing once warm
+    rules::Board shown_;          // scratch of AdoptShown
     rules::MoveResult lastMove_;  // the last drop's result, its lists kept from drop to drop
     // The last move's game dealt its next tray itself; the tray shows that deal next.
     bool dealtAhead_ = false;

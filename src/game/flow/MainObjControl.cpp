@@ -34,6 +34,7 @@ void MainObjControl::Connect() {
     grid->pattemCreater = pattemCreater;
     grid->colorCtr = colorControl;
     grid->scoreCtr = scoreCtr;
+    grid->played = gamePlay != nullptr ? &gamePlay->game().board : nullptr;
     pattemCreater->colorControl = colorControl;
     pattemCreater->effectCtr = effectCtr;
     nextViewerCtr->grid = grid;

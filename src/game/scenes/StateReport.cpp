@@ -149,7 +149,7 @@ json Mode(const GameMode& gameMode) {
             {"seed", m.seed},
             {"level", m.level},
             {"target", m.target},
-            {"deal", gameMode.dealCount},
+            {"deal", gameMode.DealCount()},
             {"streak", gameMode.streak},
             {"levels", gameMode.LevelCount()},
             {"passed", gameMode.Passed()},
