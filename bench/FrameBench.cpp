@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -114,27 +115,42 @@ class PeakRss {
             reset_ = std::fputs("5", f) >= 0;
             reset_ = std::fclose(f) == 0 && reset_;
         }
+        startKb_ = Status("VmRSS:");
     }
     double Mb() const {
-        if (reset_)
-            if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-                char line[256];
-                long kb = -1;
-                while (kb < 0 && std::fgets(line, sizeof line, f))
-                    if (std::sscanf(line, "VmHWM: %ld kB", &kb) != 1)
-                        kb = -1;
-                std::fclose(f);
-                if (kb >= 0)
-                    return static_cast<double>(kb) / 1024.0;
-            }
+        const long kb = reset_ ? Status("VmHWM:") : -1;
+        if (kb >= 0) {
+            return static_cast<double>(kb) / 1024.0;
+        }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
+    // What was resident as it started (what earlier benchmarks left), in MB; -1: not known.
+    double StartMb() const { return startKb_ < 0 ? -1 : static_cast<double>(startKb_) / 1024.0; }
     bool Reset() const { return reset_; }
 
   private:
+    // A "Name: N kB" line of /proc/self/status; -1 when there is none.
+    static long Status(const char* name) {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f) {
+            return -1;
+        }
+        char line[256];
+        long kb = -1;
+        const std::size_t n = std::strlen(name);
+        while (kb < 0 && std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, name, n) == 0 && std::sscanf(line + n, "%ld", &kb) != 1) {
+                kb = -1;
+            }
+        }
+        std::fclose(f);
+        return kb;
+    }
+
     bool reset_ = false;
+    long startKb_ = -1;
 };
 
 // Frame times in milliseconds, summarised.
@@ -521,6 +537,7 @@ void BM_MinuteOfPlay(benchmark::State& st) {
     st.counters["peak_rss_MB"] = peak.Mb();
     // 1 where the figure is this benchmark's own peak, 0 where it is the whole process's.
     st.counters["peak_rss_own"] = peak.Reset() ? 1 : 0;
+    st.counters["rss_start_MB"] = peak.StartMb();
 }
 // Width, height, and whether the bot tries again after a game over (without, the rest of the
 // minute is the game-over screen, as the first measurements had it).
