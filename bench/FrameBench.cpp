@@ -2,6 +2,7 @@
 // over a minute of play at a small and a phone-sized screen, and at start-up.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -100,6 +102,56 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// The peak resident memory of one benchmark alone. On Linux, writing "5" to clear_refs resets
+// the process's high-water mark to what is resident now (after the heap's free pages went back),
+// and VmHWM is the peak since; where clear_refs cannot be written, getrusage's ru_maxrss is the
+// peak of the whole bench process, so a benchmark after a larger one reports the larger one's.
+class PeakRss {
+  public:
+    PeakRss() {
+        malloc_trim(0);
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            reset_ = std::fputs("5", f) >= 0;
+            reset_ = std::fclose(f) == 0 && reset_;
+        }
+        startKb_ = Status("VmRSS:");
+    }
+    double Mb() const {
+        const long kb = reset_ ? Status("VmHWM:") : -1;
+        if (kb >= 0) {
+            return static_cast<double>(kb) / 1024.0;
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    // What was resident as it started (what earlier benchmarks left), in MB; -1: not known.
+    double StartMb() const { return startKb_ < 0 ? -1 : static_cast<double>(startKb_) / 1024.0; }
+    bool Reset() const { return reset_; }
+
+  private:
+    // A "Name: N kB" line of /proc/self/status; -1 when there is none.
+    static long Status(const char* name) {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f) {
+            return -1;
+        }
+        char line[256];
+        long kb = -1;
+        const std::size_t n = std::strlen(name);
+        while (kb < 0 && std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, name, n) == 0 && std::sscanf(line + n, "%ld", &kb) != 1) {
+                kb = -1;
+            }
+        }
+        std::fclose(f);
+        return kb;
+    }
+
+    bool reset_ = false;
+    long startKb_ = -1;
+};
 
 // Frame times in milliseconds, summarised.
 struct FrameTimes {
@@ -439,6 +491,7 @@ BENCHMARK(BM_SixLineClear)
 // after a game over. Reports update + draw per frame and the peak resident memory.
 void BM_MinuteOfPlay(benchmark::State& st) {
     const bool restarts = st.range(2) != 0;
+    const PeakRss peak;
     FrameTimes times;
     for (auto _ : st) {
         Game g(false, 9, static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
@@ -481,9 +534,10 @@ void BM_MinuteOfPlay(benchmark::State& st) {
         g.times = nullptr;
     }
     times.Report(st, "frame_");
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    st.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    st.counters["peak_rss_MB"] = peak.Mb();
+    // 1 where the figure is this benchmark's own peak, 0 where it is the whole process's.
+    st.counters["peak_rss_own"] = peak.Reset() ? 1 : 0;
+    st.counters["rss_start_MB"] = peak.StartMb();
 }
 // Width, height, and whether the bot tries again after a game over (without, the rest of the
 // minute is the game-over screen, as the first measurements had it).

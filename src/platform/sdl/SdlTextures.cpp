@@ -174,9 +174,46 @@ void SdlTextures::PrepareGrayTwins(const engine::DrawList& list) {
     }
 }
 
+// Where the pixels are kept, writes their luminance straight into a new texture of the same
+// size: no render target and no buffer between, so making a large twin holds one copy, not
+// three.
+SdlTextures::TexturePtr SdlTextures::MakeGrayTwinFromPixels(engine::TextureId id) {
+    const SDL_Surface* source = Pixels(id);
+    if (!source || source->format->format != kFormat) {
+        return {};
+    }
+    const int w = source->w, h = source->h;
+    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* data = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+        return {};
+    }
+    for (int y = 0; y < h; ++y) {
+        const Uint8* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+        Uint8* out = static_cast<Uint8*>(data) + y * pitch;
+        for (int x = 0; x < w * 4; x += 4) {
+            const Uint8 l = ToByte(Luminance(in[x], in[x + 1], in[x + 2]) / 255.0f);
+            out[x] = out[x + 1] = out[x + 2] = l;
+            out[x + 3] = in[x + 3];
+        }
+    }
+    SDL_UnlockTexture(tex.get());
+    grayTwinPixels_[static_cast<std::size_t>(id)].reset(
+        SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    return tex;
+}
+
 // Reads the texture back through a render target (its pixels are not kept) and stores its
 // luminance in a new texture of the same size. Null when the renderer cannot read back.
 SdlTextures::TexturePtr SdlTextures::MakeGrayTwin(engine::TextureId id) {
+    if (readable_) {
+        if (TexturePtr twin = MakeGrayTwinFromPixels(id)) {
+            return twin;
+        }
+    }
     SDL_Texture* source = Texture(id);
     const engine::Vec2 size = Size(id);
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);

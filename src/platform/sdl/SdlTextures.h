@@ -54,6 +54,7 @@ class SdlTextures {
     // A texture of `w` x `h` holding `rgba`; `pixels` gets a view of them when readable.
     TexturePtr Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels);
     TexturePtr MakeGrayTwin(engine::TextureId id);
+    TexturePtr MakeGrayTwinFromPixels(engine::TextureId id);
     bool Has(engine::TextureId id) const {
         return id >= 0 && static_cast<std::size_t>(id) < sizes_.size();
     }
