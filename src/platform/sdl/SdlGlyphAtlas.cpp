@@ -125,6 +125,22 @@ bool SdlGlyphAtlas::FitsWithoutNewPage(char32_t cp) const {
     return shelfY_ + shelfH_ + h <= pageSize_;
 }
 
+// Transparent white, so filtering at glyph edges never darkens the tint. Filled where the
+// pixels are kept, else a band of rows at a time: a large page's worth of white held beside
+// the page itself would double what making it costs.
+void SdlGlyphAtlas::ClearPage(SDL_Texture* page, SDL_Surface* pixels) const {
+    constexpr std::uint32_t kClear = 0x00FFFFFFu;
+    if (pixels && SDL_FillRect(pixels, nullptr, kClear) == 0) {
+        return;
+    }
+    constexpr int kBandRows = 32;
+    const std::vector<std::uint32_t> band(static_cast<std::size_t>(pageSize_) * kBandRows, kClear);
+    for (int y = 0; y < pageSize_; y += kBandRows) {
+        const SDL_Rect rows{0, y, pageSize_, std::min(kBandRows, pageSize_ - y)};
+        SDL_UpdateTexture(page, &rows, band.data(), pageSize_ * 4);
+    }
+}
+
 bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {
     const int cw = w + 2 * kPad;
     const int ch = h + 2 * kPad;
@@ -159,10 +175,7 @@ bool SdlGlyphAtlas::Reserve(int w, int h, SDL_Rect& out) {
                 return false;
             }
         }
-        // Transparent white, so filtering at glyph edges never darkens the tint.
-        const std::vector<std::uint32_t> clear(static_cast<size_t>(pageSize_) * pageSize_,
-                                               0x00FFFFFFu);
-        SDL_UpdateTexture(page.get(), nullptr, clear.data(), pageSize_ * 4);
+        ClearPage(page.get(), pixels.get());
         SDL_SetTextureBlendMode(page.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page.get(), SDL_ScaleModeLinear);
         pages_.push_back(std::move(page));

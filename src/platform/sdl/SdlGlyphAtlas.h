@@ -55,6 +55,7 @@ class SdlGlyphAtlas {
     using TexturePtr = SdlPtr<SDL_Texture, SDL_DestroyTexture>;
     Glyph Render(char32_t codepoint);
     bool Reserve(int w, int h, SDL_Rect& out);
+    void ClearPage(SDL_Texture* page, SDL_Surface* pixels) const;
     bool FitsWithoutNewPage(char32_t codepoint) const;
 
     SDL_Renderer* renderer_;
