@@ -53,4 +53,25 @@ TEST(SdlGlyphAtlas, PagesStartTransparentWhiteAroundTheirGlyphs) {
     }
 }
 
+// A page is sized to a few lines of its face, not rounded up to a power of two, and the
+// numerals a score counts in still fit on the first.
+TEST(SdlGlyphAtlas, PagesHoldAFewLinesOfTheirFaceAndTheNumeralsFitOnOne) {
+    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
+    for (int pixelSize : {12, 69, 98, 138, 276}) {
+        SCOPED_TRACE(pixelSize);
+        SdlPtr<SDL_Surface, SDL_FreeSurface> target(
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+        SdlPtr<SDL_Renderer, SDL_DestroyRenderer> sdl(SDL_CreateSoftwareRenderer(target.get()));
+        SdlGlyphAtlas atlas(sdl.get(), platform::SdlRenderer::kBoldFont, pixelSize);
+        while (atlas.WarmNext(true)) {
+        }
+        const SDL_Surface* page = atlas.Get('0').pixels;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(atlas.bytes(), static_cast<std::size_t>(page->w) * page->h * 4);
+        const int lineH = static_cast<int>(atlas.ascent() + atlas.descent()) + 2;
+        EXPECT_GE(page->w, std::min(256, 4 * lineH));
+        EXPECT_LE(page->w, std::max(256, 4 * lineH + 64));
+    }
+}
+
 }  // namespace

@@ -16,13 +16,9 @@ constexpr std::string_view kWarmOrder =
     "0123456789+-,.:%x !\"#$&'()*/;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvw"
     "yz{|}~";
 
-int NextPow2(int v) {
-    int p = 1;
-    while (p < v) {
-        p <<= 1;
-    }
-    return p;
-}
+// Pages are sized to a few lines of their face, in steps of this: a page rounded up to a power
+// of two held up to twice the pixels its glyphs need.
+constexpr int kPageStep = 64;
 }  // namespace
 
 SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath, int pixelSize)
@@ -36,7 +32,7 @@ SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, const std::string& fontPath
     ascent_ = static_cast<float>(TTF_FontAscent(font_.get()));
     descent_ = static_cast<float>(-TTF_FontDescent(font_.get()));
     const int lineH = TTF_FontHeight(font_.get()) + 2 * kPad;
-    pageSize_ = std::clamp(NextPow2(lineH * 4), 256, kMaxPage);
+    pageSize_ = std::clamp((lineH * 4 + kPageStep - 1) / kPageStep * kPageStep, 256, kMaxPage);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
