@@ -68,21 +68,10 @@ PlayMode GameMode::Challenge(int level) const {
             std::max(1, targets[static_cast<std::size_t>(level - 1)])};
 }
 
-engine::Random& GameMode::Draws(engine::Random& normal) {
-    if (main == nullptr || !main->mode.Seeded())
-        return normal;
-    return main->draws_;
-}
-
 int GameMode::DealCount() const {
     const MainObjControl* objects = MainObjControl::Instant();
     return objects != nullptr && objects->gamePlay != nullptr ? objects->gamePlay->game().dealCount
                                                               : 0;
-}
-
-void GameMode::BeginDeal() {
-    if (mode.Seeded())
-        draws_.Seed(DealSeed(mode.seed, DealCount()));
 }
 
 void GameMode::DealDone() {

@@ -8,7 +8,6 @@
 
 #include "engine/Component.h"
 #include "engine/KeyValueStore.h"
-#include "engine/Random.h"
 #include "engine/Task.h"
 #include "game/board/ModeStats.h"
 #include "game/board/PlayMode.h"
@@ -47,11 +46,7 @@ class GameMode : public engine::Component {
     // Level outside 1..LevelCount gives a normal game.
     PlayMode Challenge(int level) const;
 
-    // The source of the piece draw and its random turns: the engine's in a normal game, the
-    // mode's own, seeded per deal, in a daily or challenge game.
-    static engine::Random& Draws(engine::Random& normal);
-    // A deal begins (the tray takes its draws from here on) and ends.
-    void BeginDeal();
+    // A deal has been shown.
     void DealDone();
     // A piece was dropped and the board, score and tray have taken it.
     void MoveCommitted(int lines, int score);
@@ -122,7 +117,6 @@ class GameMode : public engine::Component {
     void BeginRun();
     void ReadRun();
 
-    engine::Random draws_ = engine::Random::Portable(1);
     int savedDeals_ = 0;
     std::optional<rules::Run> run_;
     std::vector<engine::KeyValue> held_;

@@ -74,17 +74,7 @@ void GamePlay::OnAppPause(bool paused) {
 // What the tray asks.
 
 engine::Random& GamePlay::Draws() {
-    return GameMode::Draws(engine().random);
-}
-
-int GamePlay::Score() const {
-    return game_.score;
-}
-
-void GamePlay::DealBegins() {
-    if (GameMode* gameMode = Objects().gameMode) {
-        gameMode->BeginDeal();
-    }
+    return engine().random;
 }
 
 void GamePlay::DealDone() {

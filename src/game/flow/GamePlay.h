@@ -21,10 +21,8 @@ class GamePlay : public engine::Component, public TrayHost {
 
     // What the tray asks.
     engine::Random& Draws() override;
-    int Score() const override;
-    void DealBegins() override;
-    void DealDone() override;
     const rules::Game& Deal() override;
+    void DealDone() override;
     const rules::MoveResult& Drop(const rules::Move& move) override;
     void NothingFits() override;
     void PieceLifted() override;

@@ -22,7 +22,6 @@ void NextViewerControl::Preload() {
 // the set is not three 3x3 squares; only the kept attempt is built. On a board where nothing
 // can fit the last attempt is kept and the game-over rule ends the game.
 void NextViewerControl::GetNewPattems() {
-    host->DealBegins();
     const rules::Game& game = host->Deal();
     ShowDeal(game.tray);
     // Every piece a rejected attempt drew took its colour from the rotation all the same.

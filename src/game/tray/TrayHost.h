@@ -11,16 +11,12 @@ class TrayHost {
   public:
     virtual ~TrayHost() = default;
 
-    // The source of the piece draw and its turns.
+    // The source of a slot's random turns.
     virtual engine::Random& Draws() = 0;
-    // The score the difficulty of a deal follows.
-    virtual int Score() const = 0;
-    // A deal begins (its draws come from Draws() from here on) and ends.
-    virtual void DealBegins() = 0;
-    virtual void DealDone() = 0;
-    // Between the two: the game on the board deals its tray (or shows the one it dealt itself
-    // with the last move); the slots show the pieces the game holds.
+    // The game on the board deals its tray (or shows the one it dealt itself with the last
+    // move); the slots show the pieces the game holds. DealDone follows once they do.
     virtual const rules::Game& Deal() = 0;
+    virtual void DealDone() = 0;
     // The piece in the hand let go on the board: the game plays the move and says what it did.
     virtual const rules::MoveResult& Drop(const rules::Move& move) = 0;
     // No piece left in the tray fits anywhere on the board.
