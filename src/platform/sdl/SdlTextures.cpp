@@ -52,18 +52,12 @@ engine::TextureId SdlTextures::Add(TexturePtr texture, SurfacePtr pixels,
 
 void SdlTextures::Unpack(std::size_t id) const {
     engine::PackedImage& packed = packed_[id];
-    const int w = packed.width, h = packed.height;
-    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
-    void* data = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+    TexturePtr tex =
+        Readable(packed.width, packed.height, pixels_[id],
+                 [&](Uint8* data, int pitch) { engine::UnpackInto(packed, data, pitch); });
+    if (!tex) {
         return;  // kept packed: a later frame tries again
     }
-    engine::UnpackInto(packed, static_cast<Uint8*>(data), pitch);
-    SDL_UnlockTexture(tex.get());
-    pixels_[id].reset(SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     textures_[id] = std::move(tex);
     packed = {};
     --stillPacked_;
@@ -98,25 +92,33 @@ std::size_t SdlTextures::packedBytes() const {
 }
 
 SdlTextures::TexturePtr SdlTextures::Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels) {
-    TexturePtr tex(SDL_CreateTexture(
-        renderer_, kFormat, readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w,
-        h));
+    if (readable_) {
+        return Readable(w, h, pixels, [&](Uint8* data, int pitch) {
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, data, pitch);
+        });
+    }
+    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!tex) {
         return {};
     }
-    if (readable_) {
-        void* data = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
-            return {};
-        }
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, data, pitch);
-        SDL_UnlockTexture(tex.get());
-        // A software texture's pixels stay where they are; this view reads them.
-        pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
-    } else {
-        SDL_UpdateTexture(tex.get(), nullptr, rgba, w * 4);
+    SDL_UpdateTexture(tex.get(), nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    return tex;
+}
+
+SdlTextures::TexturePtr SdlTextures::Readable(int w, int h, SurfacePtr& pixels,
+                                              const std::function<void(Uint8*, int)>& fill) const {
+    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* data = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
+        return {};
     }
+    fill(static_cast<Uint8*>(data), pitch);
+    SDL_UnlockTexture(tex.get());
+    // A software texture's pixels stay where they are; this view reads them.
+    pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
     return tex;
@@ -183,27 +185,18 @@ SdlTextures::TexturePtr SdlTextures::MakeGrayTwinFromPixels(engine::TextureId id
         return {};
     }
     const int w = source->w, h = source->h;
-    TexturePtr tex(SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h));
-    void* data = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex.get(), nullptr, &data, &pitch) != 0) {
-        return {};
-    }
-    for (int y = 0; y < h; ++y) {
-        const Uint8* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
-        Uint8* out = static_cast<Uint8*>(data) + y * pitch;
-        for (int x = 0; x < w * 4; x += 4) {
-            const Uint8 l = ToByte(Luminance(in[x], in[x + 1], in[x + 2]) / 255.0f);
-            out[x] = out[x + 1] = out[x + 2] = l;
-            out[x + 3] = in[x + 3];
-        }
-    }
-    SDL_UnlockTexture(tex.get());
-    grayTwinPixels_[static_cast<std::size_t>(id)].reset(
-        SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, pitch, kFormat));
-    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
-    return tex;
+    return Readable(
+        w, h, grayTwinPixels_[static_cast<std::size_t>(id)], [&](Uint8* data, int pitch) {
+            for (int y = 0; y < h; ++y) {
+                const Uint8* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+                Uint8* out = data + y * pitch;
+                for (int x = 0; x < w * 4; x += 4) {
+                    const Uint8 l = ToByte(Luminance(in[x], in[x + 1], in[x + 2]) / 255.0f);
+                    out[x] = out[x + 1] = out[x + 2] = l;
+                    out[x + 3] = in[x + 3];
+                }
+            }
+        });
 }
 
 // Reads the texture back through a render target (its pixels are not kept) and stores its

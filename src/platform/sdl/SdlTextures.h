@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <SDL.h>
 
 #include <vector>
@@ -53,6 +55,10 @@ class SdlTextures {
 
     // A texture of `w` x `h` holding `rgba`; `pixels` gets a view of them when readable.
     TexturePtr Upload(const Uint8* rgba, int w, int h, SurfacePtr& pixels);
+    // A w x h texture whose pixels a software renderer keeps where they are: `fill` writes them
+    // through the lock (pixels, pitch) and `pixels` views them afterwards. Null on failure.
+    TexturePtr Readable(int w, int h, SurfacePtr& pixels,
+                        const std::function<void(Uint8*, int)>& fill) const;
     TexturePtr MakeGrayTwin(engine::TextureId id);
     TexturePtr MakeGrayTwinFromPixels(engine::TextureId id);
     bool Has(engine::TextureId id) const {
